@@ -1,0 +1,98 @@
+// ns per call of each primitive. Each iteration runs a buffer of calls so the loop overhead and the
+// input generation stay out of the figure; the "per_call" counter is the time of one call.
+#include "dsp/Biquad.h"
+#include "dsp/OSAA.h"
+#include "dsp/OSEQ.h"
+#include "dsp/ParamSmoother.h"
+#include "dsp/maxiDelayline.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int kCalls = 256;
+
+std::vector<double> signal()
+{
+  std::vector<double> x(kCalls);
+  for (int n = 0; n < kCalls; ++n) x[n] = 0.5 * std::sin(0.05 * n) + 0.25 * std::sin(0.71 * n);
+  return x;
+}
+
+void perCall(benchmark::State& state)
+{
+  state.counters["per_call"] =
+      benchmark::Counter(kCalls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_BiquadProcess(benchmark::State& state)
+{
+  const auto x = signal();
+  std::vector<float> xf(x.begin(), x.end());
+  Biquad s(kPeak, 1000.0 / 96000.0, 1.4, 6.0);
+  for (auto _ : state)
+    for (float v : xf) benchmark::DoNotOptimize(s.process(v));
+  perCall(state);
+}
+BENCHMARK(BM_BiquadProcess);
+
+void BM_BiquadCalc(benchmark::State& state)
+{
+  Biquad s;
+  double g = 0.0;
+  for (auto _ : state)
+  {
+    s.setBiquad(kPeak, 1000.0 / 96000.0, 1.4, g);
+    g = g > 12.0 ? -12.0 : g + 0.01;
+    benchmark::DoNotOptimize(s.a0);
+  }
+}
+BENCHMARK(BM_BiquadCalc);
+
+void BM_OSAAProcess(benchmark::State& state)
+{
+  const auto x = signal();
+  OSAA f;
+  for (auto _ : state)
+    for (double v : x) benchmark::DoNotOptimize(f.process(v));
+  perCall(state);
+}
+BENCHMARK(BM_OSAAProcess);
+
+void BM_OSEQProcess(benchmark::State& state)
+{
+  const auto x = signal();
+  OSEQ f;
+  for (auto _ : state)
+    for (int n = 0; n < kCalls; n += 2) benchmark::DoNotOptimize(f.process(x[n], x[n + 1]));
+  state.counters["per_call"] = benchmark::Counter(kCalls / 2, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OSEQProcess);
+
+void BM_DelayLine(benchmark::State& state)
+{
+  const auto x = signal();
+  auto d = std::make_unique<maxiDelayline>();
+  const int size = static_cast<int>(state.range(0));
+  for (auto _ : state)
+    for (double v : x) benchmark::DoNotOptimize(d->dl(v, size));
+  perCall(state);
+}
+BENCHMARK(BM_DelayLine)->Arg(16)->Arg(80);
+
+void BM_SmootherProcess(benchmark::State& state)
+{
+  ParamSmoother s;
+  s.setSampleRate(48000.0);
+  const auto x = signal();
+  for (auto _ : state)
+    for (double v : x) benchmark::DoNotOptimize(s.process(v));
+  perCall(state);
+}
+BENCHMARK(BM_SmootherProcess);
+} // namespace
