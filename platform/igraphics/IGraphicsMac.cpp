@@ -1,0 +1,36 @@
+#include "IGraphicsMac.h"
+
+#include "IGEditorDelegate.h"
+
+namespace iplug::igraphics
+{
+
+IGraphicsMac::IGraphicsMac(IGEditorDelegate& dlg, int w, int h, int fps, float scale)
+    : IGraphicsNanoVG(dlg, w, h, fps, scale)
+{
+}
+
+IGraphicsMac::~IGraphicsMac()
+{
+  CloseWindow();
+}
+
+void* IGraphicsMac::OpenWindow(void* parent)
+{
+  SetMainThread();
+  mView = std::make_unique<IGraphicsView>(*this, parent);
+  OnSizeChanged();
+  SetScreenScale(mView->GetBackingScale());
+  mDelegate.LayoutUI(this);
+  mDelegate.OnUIOpen();
+  return mView.get();
+}
+
+void IGraphicsMac::CloseWindow()
+{
+  mView.reset();
+  mCapturedControl = nullptr;
+  mMouseOverControl = nullptr;
+}
+
+} // namespace iplug::igraphics
