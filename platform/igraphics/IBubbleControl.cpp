@@ -36,7 +36,7 @@ void IBubbleControl::ShowBubble(IControl* caller, float x, float y, const char* 
   const float w = content.W() + 2.f * kHPad, h = content.H() + 2.f * kVPad;
 
   IRECT b;
-  if (dir == kVertical)
+  if (dir == EDirection::Vertical)
   {
     b = IRECT(x - 0.5f * w, y - h, x + 0.5f * w, y);
     // Above the top edge: below the control instead, its top on the control's bottom edge.

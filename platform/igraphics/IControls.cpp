@@ -70,11 +70,11 @@ void IKnobControlBase::OnMouseUp(float, float, const IMouseMod&)
 void IKnobControlBase::OnMouseDrag(float, float, float dX, float dY, const IMouseMod& mod)
 {
   const IRECT bounds = GetKnobDragBounds();
-  const double range = mDirection == kHorizontal ? double(bounds.W()) : double(bounds.H());
+  const double range = mDirection == EDirection::Horizontal ? double(bounds.W()) : double(bounds.H());
   // A control without an image has no extent to drag across.
   if (!(range > 0.0) || mGearing == 0.0) return;
   const double gearing = (mod.S || mod.C) ? mGearing * 10.0 : mGearing;
-  const double delta = mDirection == kHorizontal ? double(dX) : -double(dY);
+  const double delta = mDirection == EDirection::Horizontal ? double(dX) : -double(dY);
   mMouseDragValue = Clip(mMouseDragValue + delta / range / gearing, 0.0, 1.0);
   SetValue(mMouseDragValue);
   SetDirty(true);

@@ -39,8 +39,8 @@ public:
 class IKnobControlBase : public IControl
 {
 public:
-  IKnobControlBase(const IRECT& bounds, int paramIdx = kNoParameter, EDirection direction = kVertical,
-                   double gearing = 1.0);
+  IKnobControlBase(const IRECT& bounds, int paramIdx = kNoParameter,
+                   EDirection direction = EDirection::Vertical, double gearing = 1.0);
   void OnMouseDown(float x, float y, const IMouseMod& mod) override;
   void OnMouseUp(float x, float y, const IMouseMod& mod) override;
   void OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod) override;
@@ -60,7 +60,7 @@ class IBKnobControl : public IKnobControlBase, public IBitmapBase
 {
 public:
   IBKnobControl(float x, float y, const IBitmap& bitmap, int paramIdx = kNoParameter,
-                EDirection direction = kVertical, double gearing = 1.0);
+                EDirection direction = EDirection::Vertical, double gearing = 1.0);
   void Draw(IGraphics& g) override { DrawBitmap(g, *this); }
   void OnRescale() override;
 };

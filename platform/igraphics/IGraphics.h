@@ -89,8 +89,8 @@ public:
   // SetDisabled on every control with a value bound to paramIdx.
   void DisableControl(int paramIdx, bool disable);
   // Hands everything to the first bubble control (multi-touch is off); nothing without one.
-  void ShowBubbleControl(IControl* caller, float x, float y, const char* str, EDirection dir = kVertical,
-                         IRECT minimumContentBounds = IRECT());
+  void ShowBubbleControl(IControl* caller, float x, float y, const char* str,
+                         EDirection dir = EDirection::Vertical, IRECT minimumContentBounds = IRECT());
 
   int NControls() const { return int(mControls.size()); }
   IControl* GetControl(int idx) const

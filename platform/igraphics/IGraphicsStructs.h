@@ -20,10 +20,10 @@ inline constexpr int kNoValIdx = -1;
 using IActionFunction = std::function<void(IControl*)>;
 using IAnimationFunction = std::function<void(IControl*)>;
 
-enum EDirection
+enum class EDirection
 {
-  kVertical = 0,
-  kHorizontal = 1
+  Vertical = 0,
+  Horizontal = 1
 };
 
 enum class EUIResizerMode
