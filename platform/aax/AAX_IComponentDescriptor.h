@@ -23,9 +23,11 @@ enum AAX_EDataInPortType : uint32_t
   AAX_DataInPort_Buffered = 1,
 };
 
-// The host calls a process procedure with the render records of one or more instances:
+// The render record of one instance: one pointer per field the component declared, in field
+// order. The host calls a process procedure with the records of one or more instances,
 // [instancesBegin, instancesEnd). Render thread.
-using AAX_CProcessProc = void (*)(void* const instancesBegin[], const void* instancesEnd);
+struct AAX_SIPlugRenderInfo;
+using AAX_CProcessProc = void (*)(AAX_SIPlugRenderInfo* const instancesBegin[], const void* instancesEnd);
 // Optional procedures a component may register beside its process procedure.
 using AAX_CInstanceInitProc = AAX_Result (*)(const void* instance, int32_t action);
 using AAX_CBackgroundProc = AAX_Result (*)();

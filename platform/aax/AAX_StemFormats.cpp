@@ -28,8 +28,3 @@ AAX_EStemFormat AAX_StemFormatForChannels(int channels)
   if (channels < 1 || channels > 16) return AAX_eStemFormat_None;
   return kFormats[channels];
 }
-
-int AAX_ChannelsOfStemFormat(AAX_EStemFormat format)
-{
-  return format == AAX_eStemFormat_None ? 0 : static_cast<int>(format & 0xFFFFu);
-}
