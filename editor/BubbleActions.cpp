@@ -21,19 +21,19 @@ void ShowBubble(IControl* pCaller, EDirection direction)
   WDL_String text;
   pParam->GetDisplayWithLabel(text, true);
   const IRECT& r = pCaller->GetRECT();
-  const float x = direction == kVertical ? (r.L + r.R) * 0.5f : r.R;
-  const float y = direction == kVertical ? r.T : (r.T + r.B) * 0.5f;
+  const float x = direction == EDirection::Vertical ? (r.L + r.R) * 0.5f : r.R;
+  const float y = direction == EDirection::Vertical ? r.T : (r.T + r.B) * 0.5f;
   pCaller->GetUI()->ShowBubbleControl(pCaller, x, y, text.Get(), direction, kMinimumContentBox);
 }
 } // namespace
 
 void ShowBubbleVerticalActionFuncSTD(IControl* pCaller)
 {
-  ShowBubble(pCaller, kVertical);
+  ShowBubble(pCaller, EDirection::Vertical);
 }
 
 void ShowBubbleHorizontalActionFuncSTD(IControl* pCaller)
 {
-  ShowBubble(pCaller, kHorizontal);
+  ShowBubble(pCaller, EDirection::Horizontal);
 }
 } // namespace iplug::igraphics

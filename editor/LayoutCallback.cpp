@@ -72,9 +72,10 @@ void LayoutCallback::operator()(IGraphics* pGraphics) const
   for (const Row& row : kRows)
   {
     const IBitmap bitmap = pGraphics->LoadBitmap(row.file, row.frames, false, 0);
-    IControl* pControl = row.kind == Kind::Switch
-                             ? static_cast<IControl*>(new IBSwitchControl(row.x, row.y, bitmap, row.param))
-                             : new IBKnobControl(row.x, row.y, bitmap, row.param, kHorizontal, 1.0);
+    IControl* pControl =
+        row.kind == Kind::Switch
+            ? static_cast<IControl*>(new IBSwitchControl(row.x, row.y, bitmap, row.param))
+            : new IBKnobControl(row.x, row.y, bitmap, row.param, EDirection::Horizontal, 1.0);
     pGraphics->AttachControl(pControl, kNoTag, "");
     if (row.bubble)
       pControl->SetActionFunction([](IControl* pCaller) { ShowBubbleVerticalActionFuncSTD(pCaller); });
