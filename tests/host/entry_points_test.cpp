@@ -1,0 +1,144 @@
+// The bundle's exported symbols and what a host does with its entry points and creation
+// procedures.
+#include "AAX_CEffectGUI_IPLUG.h"
+#include "host/HostEffect.h"
+#include "host/LoadedBundle.h"
+
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace
+{
+using host::LoadedBundle;
+
+TEST(EntryPointsTest, OnlyTheSevenEntryPointsAreExported)
+{
+  const std::string library = std::string(QUILLMERE_TEST_BUNDLE) + "/Contents/Quillmere.so";
+  FILE* nm = popen(("nm -D --defined-only '" + library + "'").c_str(), "r");
+  ASSERT_NE(nm, nullptr);
+  std::set<std::string> symbols;
+  char line[512];
+  while (std::fgets(line, sizeof(line), nm))
+  {
+    char address[64], type[8], name[400];
+    if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3) symbols.insert(name);
+  }
+  ASSERT_EQ(pclose(nm), 0);
+  const std::set<std::string> expected = {"ACFRegisterPlugin", "ACFRegisterComponent", "ACFGetClassFactory",
+                                          "ACFCanUnloadNow",   "ACFStartup",           "ACFShutdown",
+                                          "ACFGetSDKVersion"};
+  EXPECT_EQ(symbols, expected);
+}
+
+TEST(EntryPointsTest, BundleInformationNamesIdentifierAndVersion)
+{
+  host::BundleInfo info;
+  std::string error;
+  ASSERT_TRUE(LoadedBundle::ReadInfo(QUILLMERE_TEST_BUNDLE, info, error)) << error;
+  EXPECT_EQ(info.identifier, QUILLMERE_BUNDLE_ID);
+  EXPECT_EQ(info.version, "1.1.0");
+  EXPECT_EQ(info.executable, "Quillmere.so");
+}
+
+TEST(EntryPointsTest, MissingBundleIsReportedByPath)
+{
+  LoadedBundle bundle;
+  std::string error;
+  EXPECT_FALSE(bundle.Open("/nonexistent/Quillmere.aaxplugin", error));
+  EXPECT_NE(error.find("/nonexistent/Quillmere.aaxplugin"), std::string::npos) << error;
+}
+
+class InstanceTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    std::string error;
+    ASSERT_TRUE(bundle.Open(QUILLMERE_TEST_BUNDLE, error)) << error;
+    ASSERT_EQ(bundle.Register(collection), AAX_SUCCESS);
+    ASSERT_EQ(collection.effects.size(), 1u);
+  }
+  const host::RecordingEffect& Effect() const { return *collection.effects[0].second; }
+
+  LoadedBundle bundle;
+  host::RecordingCollection collection;
+};
+
+TEST_F(InstanceTest, CanUnloadOnlyWithoutLiveObjects)
+{
+  EXPECT_TRUE(bundle.CanUnloadNow());
+  std::string error;
+  {
+    auto effect = host::HostEffect::Create(Effect(), 2, error);
+    ASSERT_NE(effect, nullptr) << error;
+    EXPECT_FALSE(bundle.CanUnloadNow());
+  }
+  EXPECT_TRUE(bundle.CanUnloadNow());
+
+  using CreateGUI = AAX_CEffectGUI_IPLUG* (*)();
+  AAX_CEffectGUI_IPLUG* gui = reinterpret_cast<CreateGUI>(Effect().procs.at(1))();
+  ASSERT_NE(gui, nullptr);
+  EXPECT_FALSE(bundle.CanUnloadNow());
+  delete gui;
+  EXPECT_TRUE(bundle.CanUnloadNow());
+}
+
+TEST_F(InstanceTest, ChannelCountsPickTheComponent)
+{
+  std::string error;
+  for (int channels : {1, 2})
+  {
+    auto effect = host::HostEffect::Create(Effect(), channels, error);
+    EXPECT_NE(effect, nullptr) << channels << ": " << error;
+  }
+  for (int channels : {0, 3, 16})
+  {
+    EXPECT_EQ(host::HostEffect::Create(Effect(), channels, error), nullptr) << channels;
+    EXPECT_NE(error.find(std::to_string(channels) + " channel"), std::string::npos) << error;
+  }
+}
+
+TEST_F(InstanceTest, HostParametersAfterInitialisation)
+{
+  std::string error;
+  auto effect = host::HostEffect::Create(Effect(), 2, error);
+  ASSERT_NE(effect, nullptr) << error;
+  ASSERT_EQ(effect->Initialize(44100.0), AAX_SUCCESS);
+  const std::vector<host::HostParameter> params = effect->Parameters();
+  ASSERT_EQ(params.size(), 46u);
+  for (size_t i = 1; i < params.size(); ++i) EXPECT_EQ(params[i].id, std::to_string(i));
+  const host::HostParameter* input = host::FindParameter(params, "Input");
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->id, "21");
+  EXPECT_EQ(host::FindParameter(params, "34"), host::FindParameter(params, "Main Bypass"));
+  EXPECT_EQ(host::FindParameter(params, "input"), nullptr);
+
+  // A plain value reaches the effect normalised over the parameter's range.
+  ASSERT_EQ(effect->SetPlainValue(*input, 6.0), AAX_SUCCESS);
+  EXPECT_DOUBLE_EQ(effect->NormalizedValue("21"), 0.75);
+  double normalized = 0.0;
+  EXPECT_FALSE(host::NormalizePlain(*input, 12.5, normalized));
+  EXPECT_TRUE(host::NormalizePlain(*input, -12.0, normalized));
+  EXPECT_EQ(normalized, 0.0);
+}
+
+TEST_F(InstanceTest, ChunkRoundTripThroughTheHost)
+{
+  std::string error;
+  auto a = host::HostEffect::Create(Effect(), 2, error);
+  auto b = host::HostEffect::Create(Effect(), 2, error);
+  ASSERT_TRUE(a && b) << error;
+  ASSERT_EQ(a->Initialize(48000.0), AAX_SUCCESS);
+  ASSERT_EQ(b->Initialize(48000.0), AAX_SUCCESS);
+  ASSERT_EQ(a->SetNormalizedValue("23", 0.25), AAX_SUCCESS); // "Mix" 25 %
+  std::vector<unsigned char> chunk;
+  ASSERT_EQ(a->GetChunk(chunk), AAX_SUCCESS);
+  EXPECT_EQ(chunk.size(), 372u);
+  const int64_t changes = b->Changes();
+  ASSERT_EQ(b->SetChunk(chunk), AAX_SUCCESS);
+  EXPECT_DOUBLE_EQ(b->NormalizedValue("23"), 0.25);
+  EXPECT_EQ(b->Changes(), changes + 1);
+}
+} // namespace
