@@ -46,7 +46,9 @@ void IParam::InitDouble(const char* name, double defaultVal, double minVal, doub
   // Decimal places of the step, at most 6.
   mDisplayPrecision = 0;
   for (double scaled = step; mDisplayPrecision < 6; scaled *= 10.0, ++mDisplayPrecision)
-    if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled))) break;
+    if (scaled == 0.0 ||
+        (std::round(scaled) != 0.0 && std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::fabs(scaled)))
+      break;
 }
 
 void IParam::InitInt(const char* name, int defaultVal, int minVal, int maxVal, const char* label, int flags,
