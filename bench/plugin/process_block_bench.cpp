@@ -1,0 +1,107 @@
+// The audio callback of a stereo instance at 48 kHz with every band gain non-zero: ns per frame
+// and the realtime factor (seconds of audio per second of one core), for the plug-in and for the
+// plain per-sample reference model of the same chain.
+#include "plugin/Quillmere.h"
+#include "reference_chain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double kRate = 48000.0;
+
+void Settings(int oversample, auto&& set)
+{
+  const double eq[10] = {3.5, -6, 12, -12, 1.5, -2.5, 7, -9, 4.5, -0.5};
+  const double sat[10] = {-4, 9, 0.5, -12, 12, 2, -7.5, 5, -1, 8};
+  for (int k = 0; k < 10; ++k)
+  {
+    set(k, eq[k]);
+    set(10 + k, sat[k]);
+  }
+  set(Quillmere::kInputGain, 9);
+  set(Quillmere::kOutputGain, -3);
+  set(Quillmere::kMix, 80);
+  set(Quillmere::kOversample, oversample);
+}
+
+struct Buffers
+{
+  explicit Buffers(int n) : inL(n), inR(n), outL(n), outR(n)
+  {
+    for (int j = 0; j < n; ++j)
+    {
+      inL[j] = 0.5 * std::sin(0.031 * j) + 0.2 * std::sin(0.77 * j);
+      inR[j] = 0.4 * std::sin(0.017 * j) + 0.3 * std::sin(0.51 * j);
+    }
+  }
+  std::vector<double> inL, inR, outL, outR;
+  double* in[2] = {inL.data(), inR.data()};
+  double* out[2] = {outL.data(), outR.data()};
+};
+
+// items_per_second counts frames, aggregated over the threads in the threaded cases: divided by
+// 48,000 it is the aggregate realtime factor. The two counters are per instance.
+void Report(benchmark::State& state, int frames)
+{
+  using C = benchmark::Counter;
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * frames);
+  state.counters["per_frame"] = C(frames, C::kIsIterationInvariantRate | C::kInvert | C::kAvgThreads);
+  state.counters["realtime"] = C(frames / kRate, C::kIsIterationInvariantRate | C::kAvgThreads);
+}
+
+void BM_ProcessBlock(benchmark::State& state)
+{
+  const int frames = static_cast<int>(state.range(0));
+  std::unique_ptr<iplug::IPlugAAX> base(MakePlug(iplug::InstanceInfo{}));
+  auto& q = static_cast<Quillmere&>(*base);
+  Settings(static_cast<int>(state.range(1)),
+           [&](int i, double v)
+           {
+             q.GetParam(i)->Set(v);
+             q.OnParamChange(i);
+           });
+  q.OnReset();
+  Buffers b(frames);
+  for (int w = 0; w < 20; ++w) q.ProcessBlock(b.in, b.out, frames); // past the glides
+  for (auto _ : state)
+  {
+    q.ProcessBlock(b.in, b.out, frames);
+    benchmark::DoNotOptimize(b.outL.data());
+  }
+  Report(state, frames);
+}
+
+void BM_Reference(benchmark::State& state)
+{
+  const int frames = static_cast<int>(state.range(0));
+  auto r = std::make_unique<reference::Chain>();
+  r->sampleRate = kRate;
+  Settings(static_cast<int>(state.range(1)), [&](int i, double v) { r->set(i, v); });
+  r->reset();
+  Buffers b(frames);
+  for (int w = 0; w < 20; ++w) r->process(b.in, b.out, frames);
+  for (auto _ : state)
+  {
+    r->process(b.in, b.out, frames);
+    benchmark::DoNotOptimize(b.outL.data());
+  }
+  Report(state, frames);
+}
+
+void Cases(benchmark::internal::Benchmark* b)
+{
+  b->ArgNames({"frames", "oversample"});
+  for (int os : {0, 1})
+    for (int frames : {32, 64, 512, 4096}) b->Args({frames, os});
+}
+
+BENCHMARK(BM_ProcessBlock)->Apply(Cases);
+BENCHMARK(BM_Reference)->Apply(Cases);
+// Eight instances, one per thread: aggregate throughput.
+BENCHMARK(BM_ProcessBlock)->Args({512, 0})->Args({512, 1})->Threads(8)->UseRealTime();
+} // namespace
