@@ -96,3 +96,88 @@ void BM_SmootherProcess(benchmark::State& state)
 }
 BENCHMARK(BM_SmootherProcess);
 } // namespace
+
+// The block kernels beside the plain calls they replace.
+#include "dsp/BiquadCascade.h"
+#include "dsp/HalfbandBlock.h"
+
+namespace
+{
+void BM_CascadeBlock(benchmark::State& state)
+{
+  const int n = static_cast<int>(state.range(0));
+  Biquad s[20];
+  for (int k = 0; k < 20; ++k) s[k] = Biquad(kPeak, (k + 1) * 0.02, 1.0, 6.0);
+  std::vector<float> in(n), outL(n), outR(n);
+  for (int j = 0; j < n; ++j) in[j] = static_cast<float>(0.5 * std::sin(0.05 * j));
+  for (auto _ : state)
+  {
+    processCascade(s, in.data(), in.data(), outL.data(), outR.data(), n);
+    benchmark::DoNotOptimize(outL.data());
+  }
+  // One frame of the cascade is 20 section steps.
+  state.counters["per_section_step"] = benchmark::Counter(
+      20.0 * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CascadeBlock)->Arg(32)->Arg(512);
+
+void BM_CascadePlain(benchmark::State& state)
+{
+  const int n = static_cast<int>(state.range(0));
+  Biquad s[20];
+  for (int k = 0; k < 20; ++k) s[k] = Biquad(kPeak, (k + 1) * 0.02, 1.0, 6.0);
+  std::vector<float> in(n), outL(n), outR(n);
+  for (int j = 0; j < n; ++j) in[j] = static_cast<float>(0.5 * std::sin(0.05 * j));
+  for (auto _ : state)
+  {
+    for (int j = 0; j < n; ++j)
+    {
+      float l = in[j], r = in[j];
+      for (int k = 0; k < 10; ++k)
+      {
+        l = s[2 * k].process(l);
+        r = s[2 * k + 1].process(r);
+      }
+      outL[j] = l;
+      outR[j] = r;
+    }
+    benchmark::DoNotOptimize(outL.data());
+  }
+  state.counters["per_section_step"] = benchmark::Counter(
+      20.0 * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CascadePlain)->Arg(512);
+
+void BM_OSAABlock(benchmark::State& state)
+{
+  const int n = 512;
+  const int step = static_cast<int>(state.range(0));
+  OSAA f;
+  std::vector<double> x(n), y(n);
+  for (int j = 0; j < n; ++j) x[j] = 0.5 * std::sin(0.05 * j);
+  for (auto _ : state)
+  {
+    processOSAABlock(f, x.data(), y.data(), n, step);
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.counters["per_call"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OSAABlock)->Arg(1)->Arg(2);
+
+void BM_OSEQBlock(benchmark::State& state)
+{
+  const int n = 512;
+  OSEQ f;
+  std::vector<double> a(n), b(n), y(n);
+  for (int j = 0; j < n; ++j) a[j] = b[j] = 0.5 * std::sin(0.05 * j);
+  for (auto _ : state)
+  {
+    processOSEQBlock(f, a.data(), b.data(), y.data(), n);
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.counters["per_call"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OSEQBlock);
+} // namespace

@@ -1,0 +1,224 @@
+#include "dsp/HalfbandBlock.h"
+
+#include "dsp/CpuDispatch.h"
+
+// The vector helpers are internal and always inlined, so the vector-argument ABI note does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace
+{
+using v4d = double __attribute__((vector_size(32)));
+
+constexpr int kMaxCalls = 512; // per internal pass; longer blocks run in several passes
+
+[[gnu::always_inline]] inline v4d load4(const double* p)
+{
+  v4d v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
+[[gnu::always_inline]] inline void store4(double* p, v4d v)
+{
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+// out[i] = sum over odd k (increasing) of c[k] (P[lo_k + i] + P[hi_k + i]) + 0.5 C[centre + i],
+// written so that each lane keeps that order.
+template <int kPairs>
+[[gnu::always_inline]] inline void firLanes(const double* taps, const double* P, const int* lo, const int* hi,
+                                            const double* C, int centre, double* out, int count,
+                                            double offset)
+{
+  int i = 0;
+  // Sixteen outputs at a time: four independent chains hide the latency of the additions.
+  for (; i + 16 <= count; i += 16)
+  {
+    v4d acc[4];
+    for (int v = 0; v < 4; ++v)
+      acc[v] = taps[0] * (load4(P + lo[0] + i + 4 * v) + load4(P + hi[0] + i + 4 * v));
+    for (int p = 1; p < kPairs; ++p)
+      for (int v = 0; v < 4; ++v)
+        acc[v] = acc[v] + taps[p] * (load4(P + lo[p] + i + 4 * v) + load4(P + hi[p] + i + 4 * v));
+    for (int v = 0; v < 4; ++v)
+      store4(out + i + 4 * v, (acc[v] + 0.5 * load4(C + centre + i + 4 * v)) - offset);
+  }
+  for (; i + 4 <= count; i += 4)
+  {
+    v4d acc = taps[0] * (load4(P + lo[0] + i) + load4(P + hi[0] + i));
+    for (int p = 1; p < kPairs; ++p) acc = acc + taps[p] * (load4(P + lo[p] + i) + load4(P + hi[p] + i));
+    acc = acc + 0.5 * load4(C + centre + i);
+    store4(out + i, acc - offset);
+  }
+  for (; i < count; ++i)
+  {
+    double acc = taps[0] * (P[lo[0] + i] + P[hi[0] + i]);
+    for (int p = 1; p < kPairs; ++p) acc = acc + taps[p] * (P[lo[p] + i] + P[hi[p] + i]);
+    acc = acc + 0.5 * C[centre + i];
+    out[i] = acc - offset;
+  }
+}
+
+struct OsaaIndex
+{
+  double taps[32];
+  int lo[2][32], hi[2][32];
+};
+
+// Linear buffer B: B[j] = old history[127 - j] for j < 128, B[128 + m] = input of call m plus
+// its offset. Call m reads history[k] = B[128 + m - k]. Split by parity: E[j] = B[2j], O[j] = B[2j+1].
+// Output m = 2i + p: pair k reads B[128 + m - k] and B[m + k] (parity 1 - p for odd k), the
+// centre B[64 + m] (parity p).
+constexpr OsaaIndex makeOsaaIndex()
+{
+  OsaaIndex ix{};
+  for (int q = 0; q < 32; ++q)
+  {
+    const int k = 2 * q + 1;
+    ix.taps[q] = OSAA::kTaps[k];
+    // p = 0: B[128 + 2i - k] = O[(127 - k) / 2 + i], B[2i + k] = O[(k - 1) / 2 + i]
+    ix.lo[0][q] = (127 - k) / 2;
+    ix.hi[0][q] = (k - 1) / 2;
+    // p = 1: B[129 + 2i - k] = E[(129 - k) / 2 + i], B[2i + 1 + k] = E[(k + 1) / 2 + i]
+    ix.lo[1][q] = (129 - k) / 2;
+    ix.hi[1][q] = (k + 1) / 2;
+  }
+  return ix;
+}
+constexpr OsaaIndex kOsaaIndex = makeOsaaIndex();
+
+[[gnu::always_inline]] inline void osaaPass(OSAA& f, const double* x, double* y, int n, int step)
+{
+  alignas(32) double E[(128 + kMaxCalls) / 2 + 4];
+  alignas(32) double O[(128 + kMaxCalls) / 2 + 4];
+  double out0[kMaxCalls / 2 + 4], out1[kMaxCalls / 2 + 4];
+
+  const double f0 = f.denormalOffset;
+  for (int j = 0; j < 64; ++j)
+  {
+    E[j] = f.history[127 - 2 * j];
+    O[j] = f.history[126 - 2 * j];
+  }
+  // Call m flips the offset first: even calls use -f0, odd calls f0. Even calls land on even
+  // buffer positions, odd calls on odd ones.
+  const double even = -f0;
+  for (int i = 0; 2 * i < n; ++i) E[64 + i] = x[2 * i] + even;
+  for (int i = 0; 2 * i + 1 < n; ++i) O[64 + i] = x[2 * i + 1] + f0;
+
+  const int evens = (n + 1) / 2, odds = n / 2;
+  firLanes<32>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, out0, evens, -f0);
+  if (step == 1) firLanes<32>(kOsaaIndex.taps, E, kOsaaIndex.lo[1], kOsaaIndex.hi[1], O, 32, out1, odds, f0);
+
+  if (step == 1)
+    for (int m = 0; m < n; ++m) y[m] = (m & 1) ? out1[m / 2] : out0[m / 2];
+  else
+    for (int i = 0; i < evens; ++i) y[i] = out0[i];
+
+  // New history[k] = B[128 + n - 1 - k].
+  for (int k = 0; k <= 128; ++k)
+  {
+    const int b = 127 + n - k;
+    f.history[k] = (b & 1) ? O[b / 2] : E[b / 2];
+  }
+  for (int k = 0; k < 65; ++k) f.coeffs[k] = OSAA::kTaps[k];
+  f.denormalOffset = (n & 1) ? -f0 : f0;
+}
+
+struct OseqIndex
+{
+  double taps[16];
+  int lo[16], hi[16];
+};
+
+// Linear buffer L: L[j] = old history[64 - j] for j <= 64, L[65 + 2m] = a_m, L[66 + 2m] = b_m.
+// Call m reads s[k] = L[65 + 2m - k]; the odd-k pairs sit at even positions
+// (E[j] = L[2j]: E[(65 - k) / 2 + m] and E[(k + 1) / 2 + m]), the centre at O[16 + m].
+constexpr OseqIndex makeOseqIndex()
+{
+  OseqIndex ix{};
+  for (int q = 0; q < 16; ++q)
+  {
+    const int k = 2 * q + 1;
+    ix.taps[q] = OSEQ::kTaps[k];
+    ix.lo[q] = (65 - k) / 2;
+    ix.hi[q] = (k + 1) / 2;
+  }
+  return ix;
+}
+constexpr OseqIndex kOseqIndex = makeOseqIndex();
+
+[[gnu::always_inline]] inline void oseqPass(OSEQ& f, const double* a, const double* b, double* y, int n)
+{
+  alignas(32) double E[33 + kMaxCalls + 4];
+  alignas(32) double O[32 + kMaxCalls + 4];
+  double acc[kMaxCalls + 4];
+  for (int j = 0; j <= 32; ++j) E[j] = f.history[64 - 2 * j];
+  for (int j = 0; j < 32; ++j) O[j] = f.history[63 - 2 * j];
+  for (int m = 0; m < n; ++m)
+  {
+    E[33 + m] = b[m];
+    O[32 + m] = a[m];
+  }
+  firLanes<16>(kOseqIndex.taps, E, kOseqIndex.lo, kOseqIndex.hi, O, 16, acc, n, 0.0);
+  for (int m = 0; m < n; ++m) y[m] = acc[m] + acc[m];
+  // New history[i] = L[64 + 2n - i].
+  for (int i = 0; i <= 64; ++i)
+  {
+    const int l = 64 + 2 * n - i;
+    f.history[i] = (l & 1) ? O[l / 2] : E[l / 2];
+  }
+  for (int k = 0; k < 33; ++k) f.coeffs[k] = OSEQ::kTaps[k];
+}
+
+__attribute__((target("avx2"))) void osaaAvx2(OSAA& f, const double* x, double* y, int n, int step)
+{
+  osaaPass(f, x, y, n, step);
+}
+void osaaGeneric(OSAA& f, const double* x, double* y, int n, int step)
+{
+  osaaPass(f, x, y, n, step);
+}
+
+__attribute__((target("avx2"))) void oseqAvx2(OSEQ& f, const double* a, const double* b, double* y, int n)
+{
+  oseqPass(f, a, b, y, n);
+}
+void oseqGeneric(OSEQ& f, const double* a, const double* b, double* y, int n)
+{
+  oseqPass(f, a, b, y, n);
+}
+} // namespace
+
+void processOSAABlock(OSAA& f, const double* x, double* y, int n, int step) noexcept
+{
+  const bool avx2 = activeKernelIsa() == KernelIsa::kAvx2;
+  while (n > 0)
+  {
+    // Passes of an even length keep the kept outputs on even calls.
+    const int m = n < kMaxCalls ? n : kMaxCalls;
+    if (avx2)
+      osaaAvx2(f, x, y, m, step);
+    else
+      osaaGeneric(f, x, y, m, step);
+    x += m;
+    y += step == 1 ? m : (m + 1) / 2;
+    n -= m;
+  }
+}
+
+void processOSEQBlock(OSEQ& f, const double* a, const double* b, double* y, int n) noexcept
+{
+  const bool avx2 = activeKernelIsa() == KernelIsa::kAvx2;
+  while (n > 0)
+  {
+    const int m = n < kMaxCalls ? n : kMaxCalls;
+    if (avx2)
+      oseqAvx2(f, a, b, y, m);
+    else
+      oseqGeneric(f, a, b, y, m);
+    a += m;
+    b += m;
+    y += m;
+    n -= m;
+  }
+}

@@ -1,0 +1,153 @@
+#include "dsp/BiquadCascade.h"
+#include "dsp/CpuDispatch.h"
+#include "dsp/HalfbandBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+// Bitwise, so a signed zero or a last-bit difference shows.
+template <typename T> bool same(const T& a, const T& b)
+{
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+std::vector<double> noise(int n, unsigned seed, double scale)
+{
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> d(-scale, scale);
+  std::vector<double> v(n);
+  for (double& x : v) x = d(rng);
+  return v;
+}
+
+// Sections as the plug-in sets them: peaking, different gains, some ringing state.
+void makeSections(Biquad* s, unsigned seed)
+{
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> gain(-12.0, 12.0);
+  const double centres[10] = {31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+  for (int k = 0; k < 10; ++k)
+    for (int c = 0; c < 2; ++c)
+    {
+      s[2 * k + c] = Biquad(kPeak, centres[k] / 96000.0, 0.4 + k * 0.07, gain(rng));
+      for (int n = 0; n < 5 + k; ++n) s[2 * k + c].process(static_cast<float>(gain(rng) * 0.01));
+    }
+}
+
+class BlockKernels : public ::testing::TestWithParam<std::tuple<int, KernelIsa>>
+{
+protected:
+  void SetUp() override
+  {
+    if (!kernelIsaSupported(std::get<1>(GetParam()))) GTEST_SKIP() << "path not available here";
+    forceKernelIsa(std::get<1>(GetParam()));
+  }
+  void TearDown() override { forceKernelIsa(KernelIsa::kAvx2); }
+  int frames() const { return std::get<0>(GetParam()); }
+};
+
+TEST_P(BlockKernels, CascadeEqualsSectionBySection)
+{
+  const int n = frames();
+  Biquad plain[20], fast[20];
+  makeSections(plain, 7);
+  std::memcpy(static_cast<void*>(fast), plain, sizeof plain);
+  const auto l = noise(n, 1, 1.5), r = noise(n, 2, 0.01);
+  std::vector<float> inL(l.begin(), l.end()), inR(r.begin(), r.end());
+  std::vector<float> outL(n + 1, 9.0f), outR(n + 1, 9.0f);
+
+  processCascade(fast, inL.data(), inR.data(), outL.data(), outR.data(), n);
+  for (int j = 0; j < n; ++j)
+  {
+    float xl = inL[j], xr = inR[j];
+    for (int k = 0; k < 10; ++k)
+    {
+      xl = plain[2 * k].process(xl);
+      xr = plain[2 * k + 1].process(xr);
+    }
+    ASSERT_TRUE(same(outL[j], xl)) << j;
+    ASSERT_TRUE(same(outR[j], xr)) << j;
+  }
+  EXPECT_EQ(outL[n], 9.0f); // nothing written past the block
+  for (int s = 0; s < 20; ++s)
+  {
+    EXPECT_TRUE(same(plain[s].z1, fast[s].z1)) << s;
+    EXPECT_TRUE(same(plain[s].z2, fast[s].z2)) << s;
+  }
+}
+
+TEST_P(BlockKernels, OSAABlockEqualsCallByCall)
+{
+  const int n = frames();
+  for (int step : {1, 2})
+  {
+    OSAA plain, fast;
+    for (double v : noise(77, 3, 1.0)) plain.process(v); // some history, offset sign odd
+    fast = plain;
+    const auto x = noise(n, 4, 2.0);
+    std::vector<double> y(n + 1, 9.0);
+    processOSAABlock(fast, x.data(), y.data(), n, step);
+    for (int m = 0; m < n; ++m)
+    {
+      const double v = plain.process(x[m]);
+      if (m % step == 0)
+      {
+        ASSERT_TRUE(same(y[m / step], v)) << m << " step " << step;
+      }
+    }
+    EXPECT_TRUE(same(plain.denormalOffset, fast.denormalOffset));
+    EXPECT_EQ(std::memcmp(plain.history, fast.history, sizeof plain.history), 0);
+    EXPECT_EQ(std::memcmp(plain.coeffs, fast.coeffs, sizeof plain.coeffs), 0);
+  }
+}
+
+TEST_P(BlockKernels, OSEQBlockEqualsCallByCall)
+{
+  const int n = frames();
+  OSEQ plain, fast;
+  for (double v : noise(41, 5, 1.0)) plain.process(v, -v * 0.5);
+  fast = plain;
+  const auto a = noise(n, 6, 1.0), b = noise(n, 7, 1.0);
+  std::vector<double> y(n + 1, 9.0);
+  processOSEQBlock(fast, a.data(), b.data(), y.data(), n);
+  for (int m = 0; m < n; ++m) ASSERT_TRUE(same(y[m], plain.process(a[m], b[m]))) << m;
+  EXPECT_EQ(y[n], 9.0);
+  EXPECT_EQ(std::memcmp(plain.history, fast.history, sizeof plain.history), 0);
+  EXPECT_EQ(std::memcmp(plain.coeffs, fast.coeffs, sizeof plain.coeffs), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, BlockKernels,
+                         ::testing::Combine(::testing::Values(0, 1, 2, 7, 8, 9, 10, 64, 511, 512, 513, 1025,
+                                                              4096),
+                                            ::testing::Values(KernelIsa::kGeneric, KernelIsa::kAvx2)));
+
+TEST(BlockKernels, SilenceKeepsTheOffsetResidueAlike)
+{
+  // Zero history and zero input: every pair sums to a signed zero, the case the skipped taps touch.
+  for (KernelIsa isa : {KernelIsa::kGeneric, KernelIsa::kAvx2})
+  {
+    if (!kernelIsaSupported(isa)) continue;
+    forceKernelIsa(isa);
+    OSAA plain, fast;
+    OSEQ plainEq, fastEq;
+    std::vector<double> zeros(300, 0.0), y(300), yEq(300);
+    processOSAABlock(fast, zeros.data(), y.data(), 300, 1);
+    processOSEQBlock(fastEq, zeros.data(), zeros.data(), yEq.data(), 300);
+    for (int m = 0; m < 300; ++m)
+    {
+      EXPECT_TRUE(same(y[m], plain.process(0.0))) << m;
+      EXPECT_EQ(yEq[m], plainEq.process(0.0, 0.0)) << m; // equal up to the sign of zero
+    }
+  }
+  forceKernelIsa(KernelIsa::kAvx2);
+}
+} // namespace
