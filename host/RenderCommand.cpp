@@ -6,6 +6,7 @@
 #include "host/LoadedBundle.h"
 #include "host/TestSignal.h"
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -428,13 +429,15 @@ int RunRenderCommand(int argc, char** argv)
   }
   if (!WriteAudio(o.out, output, error)) return Fail(error);
 
+  char where[PATH_MAX];
+  const std::string outPath = realpath(o.out.c_str(), where) ? where : o.out;
   const double seconds = static_cast<double>(inFrames) / input.sampleRate;
   std::fprintf(
       stderr,
       "%s: %lld frames, %d channel(s), %d Hz, latency %d frames%s, %.3f CPU seconds, realtime factor "
       "%.1fx -> %s\n",
       kName, inFrames, channels, input.sampleRate, latency, o.raw ? " (raw)" : " (aligned)", cpu,
-      cpu > 0 ? seconds / cpu : 0.0, o.out.c_str());
+      cpu > 0 ? seconds / cpu : 0.0, outPath.c_str());
   return 0;
 }
 

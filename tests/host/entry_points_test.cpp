@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <dlfcn.h>
 #include <set>
 #include <string>
 
@@ -50,6 +51,38 @@ TEST(EntryPointsTest, MissingBundleIsReportedByPath)
   EXPECT_NE(error.find("/nonexistent/Quillmere.aaxplugin"), std::string::npos) << error;
 }
 
+TEST(EntryPointsTest, WithoutHostServicesReportsAreDroppedAndTheDescriptionGoesOn)
+{
+  const std::string library = std::string(QUILLMERE_TEST_BUNDLE) + "/Contents/Quillmere.so";
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  const auto startup = reinterpret_cast<ACFStartupProc>(dlsym(handle, "ACFStartup"));
+  const auto shutdown = reinterpret_cast<ACFShutdownProc>(dlsym(handle, "ACFShutdown"));
+  const auto registerPlugin = reinterpret_cast<ACFRegisterPluginProc>(dlsym(handle, "ACFRegisterPlugin"));
+  const auto registerComponent =
+      reinterpret_cast<ACFRegisterComponentProc>(dlsym(handle, "ACFRegisterComponent"));
+  const auto classFactory = reinterpret_cast<ACFGetClassFactoryProc>(dlsym(handle, "ACFGetClassFactory"));
+  const auto sdkVersion = reinterpret_cast<ACFGetSDKVersionProc>(dlsym(handle, "ACFGetSDKVersion"));
+  ASSERT_TRUE(startup && shutdown && registerPlugin && registerComponent && classFactory && sdkVersion);
+
+  ASSERT_EQ(startup(nullptr), AAX_SUCCESS);
+  host::RecordingCollection c;
+  c.log.FailOn("AddName", 1, AAX_ERROR_INVALID_PARAMETER_ID);
+  EXPECT_EQ(registerPlugin(&c), AAX_ERROR_INVALID_PARAMETER_ID);
+  EXPECT_EQ(c.log.Entries().back(), "SetPackageVersion(65792)");
+  EXPECT_EQ(registerPlugin(nullptr), AAX_ERROR_NULL_OBJECT);
+
+  uint64_t version = 0;
+  EXPECT_EQ(sdkVersion(&version), AAX_SUCCESS);
+  EXPECT_NE(version, 0u);
+  void* proc = &version;
+  EXPECT_EQ(classFactory(0, &proc), AAX_ERROR_UNIMPLEMENTED);
+  EXPECT_EQ(proc, nullptr);
+  EXPECT_EQ(registerComponent(&c, 0), AAX_ERROR_UNIMPLEMENTED);
+  EXPECT_EQ(shutdown(), AAX_SUCCESS);
+  dlclose(handle);
+}
+
 class InstanceTest : public ::testing::Test
 {
 protected:
@@ -78,7 +111,7 @@ TEST_F(InstanceTest, CanUnloadOnlyWithoutLiveObjects)
   EXPECT_TRUE(bundle.CanUnloadNow());
 
   using CreateGUI = AAX_CEffectGUI_IPLUG* (*)();
-  AAX_CEffectGUI_IPLUG* gui = reinterpret_cast<CreateGUI>(Effect().procs.at(1))();
+  AAX_IEffectGUI* gui = reinterpret_cast<CreateGUI>(Effect().procs.at(1))();
   ASSERT_NE(gui, nullptr);
   EXPECT_FALSE(bundle.CanUnloadNow());
   delete gui;
