@@ -20,20 +20,34 @@ public:
   int PixelHeight() const { return mHeight; }
   int Scale() const { return mScale; }
   const uint8_t* Pixels() const { return mPixels.data(); }
+  // Per pixel row: the span holding every pixel that is not fully transparent, and whether the
+  // whole row is opaque. Lets the renderer skip empty ends and copy opaque rows.
+  struct RowSpan
+  {
+    int begin = 0, end = 0;
+    bool opaque = false;
+  };
+  const RowSpan& GetRowSpan(int y) const { return mRowSpans[size_t(y)]; }
+  bool IsOpaque() const { return mOpaque; }
 
   // A frame resampled to a pixel size other than its own, kept until another size is asked for, so
   // a frame at a steady draw scale is resampled once. May allocate.
-  const uint8_t* ScaledFrame(int frame, int srcX, int srcY, int srcW, int srcH, int dstW, int dstH) const;
+  // rowSpans receives the frame's row spans.
+  const uint8_t* ScaledFrame(int frame, int srcX, int srcY, int srcW, int srcH, int dstW, int dstH,
+                             const RowSpan** rowSpans) const;
 
 private:
   struct Scaled
   {
     int w = 0, h = 0;
     std::vector<uint8_t> pixels;
+    std::vector<RowSpan> rowSpans;
   };
 
   std::vector<uint8_t> mPixels;
+  std::vector<RowSpan> mRowSpans;
   int mWidth, mHeight, mScale;
+  bool mOpaque = true;
   mutable std::vector<Scaled> mScaled; // one entry per frame index
 };
 

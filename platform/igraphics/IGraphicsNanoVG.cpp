@@ -71,7 +71,15 @@ void IGraphicsNanoVG::OnSizeChanged()
 void IGraphicsNanoVG::BeginFrame()
 {
   mRenderer.SetGlobalAlpha(1.f);
-  mRenderer.Clear(COLOR_BLACK);
+  // An opaque background over the whole editor overwrites every pixel: no need to clear first.
+  const IControl* bg = GetBackgroundControl();
+  const auto* bitmapBase = dynamic_cast<const IBitmapBase*>(bg);
+  const APIBitmap* api = bitmapBase ? bitmapBase->GetBitmap().GetAPIBitmap() : nullptr;
+  const bool covered = api && api->IsOpaque() && !bg->IsHidden() && bg->GetBlend() >= 1.f &&
+                       bg->GetRECT().GetCentredInside(float(bitmapBase->GetBitmap().FW()),
+                                                      float(bitmapBase->GetBitmap().FH())) == GetBounds() &&
+                       bitmapBase->GetBitmap().N() == 1;
+  if (!covered) mRenderer.Clear(COLOR_BLACK);
 }
 
 bool IGraphicsNanoVG::LoadFontData(const char* fontID, std::vector<uint8_t> data)

@@ -11,11 +11,68 @@ namespace iplug::igraphics
 
 namespace
 {
+std::vector<APIBitmap::RowSpan> RowSpans(const uint8_t* px, int w, int h, size_t stride)
+{
+  std::vector<APIBitmap::RowSpan> rows(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+  {
+    const uint8_t* row = px + size_t(y) * stride;
+    APIBitmap::RowSpan& r = rows[size_t(y)];
+    r.opaque = true;
+    r.begin = w;
+    r.end = 0;
+    for (int x = 0; x < w; ++x)
+    {
+      const uint8_t a = row[size_t(x) * 4 + 3];
+      if (a != 255) r.opaque = false;
+      if (a != 0)
+      {
+        r.begin = std::min(r.begin, x);
+        r.end = x + 1;
+      }
+    }
+    if (r.end <= r.begin) r.begin = r.end = 0;
+  }
+  return rows;
+}
+
 // x * a / 255 for bytes, rounded, without a division.
 inline uint32_t Mul255(uint32_t x, uint32_t a)
 {
   const uint32_t t = x * a + 128;
   return (t + (t >> 8)) >> 8;
+}
+
+// Every byte of a pixel times a / 255, rounded; two bytes at a time in 16-bit lanes.
+inline uint32_t Scale4(uint32_t p, uint32_t a)
+{
+  uint32_t rb = (p & 0x00FF00FFu) * a + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ag = ((p >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Source-over of a row of premultiplied pixels (every colour byte at most its alpha, so no byte
+// can carry into the next) at opacity ia (0..255).
+void BlendRow(uint8_t* d, const uint8_t* s, size_t n, uint32_t ia)
+{
+  for (size_t i = 0; i < n; ++i, s += 4, d += 4)
+  {
+    uint32_t sp, dp;
+    std::memcpy(&sp, s, 4);
+    if (ia != 255) sp = Scale4(sp, ia);
+    const uint32_t sa = sp >> 24;
+    if (sa == 0) continue;
+    if (sa == 255)
+    {
+      std::memcpy(d, &sp, 4);
+      continue;
+    }
+    std::memcpy(&dp, d, 4);
+    dp = sp + Scale4(dp, 255 - sa);
+    std::memcpy(d, &dp, 4);
+  }
 }
 
 inline float Saturate(float x)
@@ -44,10 +101,12 @@ APIBitmap::APIBitmap(std::vector<uint8_t> rgba, int pixelWidth, int pixelHeight,
     mPixels[i + 1] = uint8_t(Mul255(mPixels[i + 1], a));
     mPixels[i + 2] = uint8_t(Mul255(mPixels[i + 2], a));
   }
+  mRowSpans = RowSpans(mPixels.data(), mWidth, mHeight, size_t(mWidth) * 4);
+  for (const auto& r : mRowSpans) mOpaque = mOpaque && r.opaque;
 }
 
-const uint8_t* APIBitmap::ScaledFrame(int frame, int srcX, int srcY, int srcW, int srcH, int dstW,
-                                      int dstH) const
+const uint8_t* APIBitmap::ScaledFrame(int frame, int srcX, int srcY, int srcW, int srcH, int dstW, int dstH,
+                                      const RowSpan** rowSpans) const
 {
   if (frame < 0) frame = 0;
   if (size_t(frame) >= mScaled.size()) mScaled.resize(size_t(frame) + 1);
@@ -59,7 +118,12 @@ const uint8_t* APIBitmap::ScaledFrame(int frame, int srcX, int srcY, int srcW, i
     s.pixels.assign(size_t(dstW) * size_t(dstH) * 4, 0);
     const uint8_t* src = mPixels.data() + (size_t(srcY) * size_t(mWidth) + size_t(srcX)) * 4;
     stbir_resize_uint8(src, srcW, srcH, mWidth * 4, s.pixels.data(), dstW, dstH, dstW * 4, 4);
+    // The filter may overshoot: keep every colour byte at most its alpha, as premultiplied data is.
+    for (size_t i = 0; i + 3 < s.pixels.size(); i += 4)
+      for (size_t c = 0; c < 3; ++c) s.pixels[i + c] = std::min(s.pixels[i + c], s.pixels[i + 3]);
+    s.rowSpans = RowSpans(s.pixels.data(), dstW, dstH, size_t(dstW) * 4);
   }
+  *rowSpans = s.rowSpans.data();
   return s.pixels.data();
 }
 
@@ -116,7 +180,15 @@ void ISoftRenderer::Clear(const IColor& c)
   const uint8_t px[4] = {uint8_t(Mul255(uint32_t(c.R), uint32_t(c.A))),
                          uint8_t(Mul255(uint32_t(c.G), uint32_t(c.A))),
                          uint8_t(Mul255(uint32_t(c.B), uint32_t(c.A))), uint8_t(c.A)};
-  for (size_t i = 0; i + 3 < mPixels.size(); i += 4) std::memcpy(&mPixels[i], px, 4);
+  uint32_t word;
+  std::memcpy(&word, px, 4);
+  const size_t n = mPixels.size() / 4;
+  if (n == 0) return;
+  // Fill the first row, then copy it, which the compiler turns into wide stores.
+  const size_t rowWords = size_t(mWidth);
+  for (size_t i = 0; i < rowWords; ++i) std::memcpy(&mPixels[i * 4], &word, 4);
+  for (size_t r = 1; r < size_t(mHeight); ++r)
+    std::memcpy(&mPixels[r * rowWords * 4], mPixels.data(), rowWords * 4);
 }
 
 void ISoftRenderer::DrawBitmapFrame(const APIBitmap& bitmap, int frame, int srcX, int srcY, int srcW,
@@ -128,15 +200,19 @@ void ISoftRenderer::DrawBitmapFrame(const APIBitmap& bitmap, int frame, int srcX
   if (dw <= 0 || dh <= 0) return;
 
   const uint8_t* src;
+  const APIBitmap::RowSpan* spans = nullptr;
   size_t srcStride;
+  int spanX0 = 0; // the frame's first column in the coordinates of its spans
   if (dw == srcW && dh == srcH)
   {
     src = bitmap.Pixels() + (size_t(srcY) * size_t(bitmap.PixelWidth()) + size_t(srcX)) * 4;
     srcStride = size_t(bitmap.PixelWidth()) * 4;
+    spans = &bitmap.GetRowSpan(srcY);
+    spanX0 = srcX;
   }
   else
   {
-    src = bitmap.ScaledFrame(frame, srcX, srcY, srcW, srcH, dw, dh);
+    src = bitmap.ScaledFrame(frame, srcX, srcY, srcW, srcH, dw, dh, &spans);
     srcStride = size_t(dw) * 4;
   }
 
@@ -148,33 +224,19 @@ void ISoftRenderer::DrawBitmapFrame(const APIBitmap& bitmap, int frame, int srcX
   {
     const uint8_t* s = src + size_t(y - y0) * srcStride + size_t(cx0 - x0) * 4;
     uint8_t* d = &mPixels[(size_t(y) * size_t(mWidth) + size_t(cx0)) * 4];
-    for (int x = cx0; x < cx1; ++x, s += 4, d += 4)
+    const APIBitmap::RowSpan& span = spans[y - y0];
+    // A whole opaque row at full opacity (the background, most of every frame) is a copy.
+    if (ia == 255 && span.opaque)
     {
-      uint32_t sa = s[3];
-      if (ia == 255)
-      {
-        if (sa == 255)
-        {
-          std::memcpy(d, s, 4);
-          continue;
-        }
-        if (sa == 0) continue;
-        const uint32_t inv = 255 - sa;
-        d[0] = uint8_t(s[0] + Mul255(d[0], inv));
-        d[1] = uint8_t(s[1] + Mul255(d[1], inv));
-        d[2] = uint8_t(s[2] + Mul255(d[2], inv));
-        d[3] = uint8_t(sa + Mul255(d[3], inv));
-      }
-      else
-      {
-        sa = Mul255(sa, ia);
-        const uint32_t inv = 255 - sa;
-        d[0] = uint8_t(std::min<uint32_t>(255, Mul255(s[0], ia) + Mul255(d[0], inv)));
-        d[1] = uint8_t(std::min<uint32_t>(255, Mul255(s[1], ia) + Mul255(d[1], inv)));
-        d[2] = uint8_t(std::min<uint32_t>(255, Mul255(s[2], ia) + Mul255(d[2], inv)));
-        d[3] = uint8_t(std::min<uint32_t>(255, sa + Mul255(d[3], inv)));
-      }
+      std::memcpy(d, s, size_t(cx1 - cx0) * 4);
+      continue;
     }
+    // Only the columns between the row's first and last visible pixel need blending.
+    const int from = std::max(cx0, x0 + span.begin - spanX0), to = std::min(cx1, x0 + span.end - spanX0);
+    if (to <= from) continue;
+    s += size_t(from - cx0) * 4;
+    d += size_t(from - cx0) * 4;
+    BlendRow(d, s, size_t(to - from), ia);
   }
 }
 
