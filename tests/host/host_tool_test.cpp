@@ -166,6 +166,109 @@ TEST_F(HostToolTest, SavedStateRestoredGivesIdenticalOutput)
   EXPECT_NE(a.samples, c.samples) << "the settings should change the sound";
 }
 
+// The plug-in's anti-denormal offsets leave a residue of about 1e-15 on the dry path.
+constexpr float kResidue = 1e-6f;
+
+// Latency of the reported kind for each setting; with "Mix" at 0 the output is the dry path alone,
+// the input delayed by exactly that latency.
+struct LatencyCase
+{
+  const char* name;
+  const char* sets;
+  int latency;
+};
+
+const LatencyCase kLatencies[] = {
+    {"Plain", "--set Mix=0", 16},
+    {"Oversampled", "--set Mix=0 --set Oversample=1", 80},
+    {"MainBypassOff", "--set Mix=0 --set 'Main Bypass=0'", 0},
+};
+
+class HostToolLatencyTest : public HostToolTest, public ::testing::WithParamInterface<LatencyCase>
+{
+protected:
+  void SetUp() override
+  {
+    HostToolTest::SetUp();
+    input.assign(3000, 0.0f);
+    uint32_t seed = 7;
+    for (float& s : input)
+    {
+      seed = seed * 1664525u + 1013904223u;
+      s = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+    WriteWav("noise.wav", 1, input);
+    std::vector<float> impulse(2000, 0.0f);
+    impulse[100] = 1.0f;
+    WriteWav("impulse.wav", 1, impulse);
+  }
+  std::vector<float> input;
+};
+
+TEST_P(HostToolLatencyTest, RawImpulseShowsTheLatency)
+{
+  const LatencyCase& c = GetParam();
+  const ToolRun r = Tool(std::string("render --in impulse.wav --out out.wav --raw ") + c.sets);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("latency " + std::to_string(c.latency) + " frames (raw)"), std::string::npos) << r.err;
+  const host::Audio out = ReadWav("out.wav");
+  ASSERT_EQ(out.frames, 2000);
+  for (long long n = 0; n < out.frames; ++n)
+    ASSERT_NEAR(out.samples[n], n == 100 + c.latency ? 1.0f : 0.0f, kResidue) << "frame " << n;
+}
+
+TEST_P(HostToolLatencyTest, AlignedRenderLinesUpWithTheInput)
+{
+  const ToolRun r = Tool(std::string("render --in noise.wav --out out.wav --block 700 ") + GetParam().sets);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const host::Audio out = ReadWav("out.wav");
+  ASSERT_EQ(out.samples.size(), input.size());
+  for (size_t n = 0; n < input.size(); ++n) ASSERT_NEAR(out.samples[n], input[n], kResidue) << "frame " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostToolLatencyTest, ::testing::ValuesIn(kLatencies),
+                         [](const ::testing::TestParamInfo<LatencyCase>& p) { return p.param.name; });
+
+TEST_F(HostToolTest, WetImpulsePeaksAtTheReportedLatency)
+{
+  std::vector<float> impulse(2000, 0.0f);
+  impulse[100] = 0.5f;
+  WriteWav("impulse.wav", 1, impulse);
+  for (const char* sets : {"", "--set Oversample=1"})
+  {
+    const ToolRun r = Tool(std::string("render --in impulse.wav --out out.wav --raw ") + sets);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const size_t at = r.err.find("latency ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    const int latency = std::atoi(r.err.c_str() + at + 8);
+    const host::Audio out = ReadWav("out.wav");
+    long long peak = 0;
+    for (long long n = 0; n < out.frames; ++n)
+      if (std::fabs(out.samples[n]) > std::fabs(out.samples[peak])) peak = n;
+    EXPECT_EQ(peak, 100 + latency) << sets;
+  }
+}
+
+TEST_F(HostToolTest, AutomationAppliesAtItsFrameNotAtTheBlockBoundary)
+{
+  std::vector<float> ramp(3000);
+  for (size_t n = 0; n < ramp.size(); ++n) ramp[n] = static_cast<float>(n % 200) / 400.0f - 0.25f;
+  WriteWav("ramp.wav", 1, ramp);
+  // The main on-switch takes effect at once: before frame 1000 the dry path delayed by 16, from
+  // 1000 on the input itself.
+  std::ofstream(Path("auto.txt")) << "# switch the processing off\n1000 \"Main Bypass\" 0\n";
+  const ToolRun r =
+      Tool("render --in ramp.wav --out out.wav --raw --block 512 --set Mix=0 --automation auto.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const host::Audio out = ReadWav("out.wav");
+  ASSERT_EQ(out.frames, 3000);
+  for (long long n = 0; n < out.frames; ++n)
+  {
+    const float expected = n >= 1000 ? ramp[n] : n >= 16 ? ramp[n - 16] : 0.0f;
+    ASSERT_NEAR(out.samples[n], expected, kResidue) << "frame " << n;
+  }
+}
+
 TEST_F(HostToolTest, ShortStateIsRestoredWithAWarning)
 {
   WriteWav("in.wav", 1, std::vector<float>(256, 0.25f));
