@@ -1,6 +1,7 @@
 #include "IGraphicsMac.h"
 
 #include "IGEditorDelegate.h"
+#include "IHostWindow.h"
 
 namespace iplug::igraphics
 {
@@ -19,6 +20,7 @@ void* IGraphicsMac::OpenWindow(void* parent)
 {
   SetMainThread();
   mView = std::make_unique<IGraphicsView>(*this, parent);
+  AttachToHostWindow(*this, parent);
   OnSizeChanged();
   SetScreenScale(mView->GetBackingScale());
   mDelegate.LayoutUI(this);
@@ -28,6 +30,7 @@ void* IGraphicsMac::OpenWindow(void* parent)
 
 void IGraphicsMac::CloseWindow()
 {
+  DetachFromHostWindow(*this);
   mView.reset();
   mCapturedControl = nullptr;
   mMouseOverControl = nullptr;
