@@ -2,6 +2,8 @@
 // rectangles, callables, and that it is the same at every opening.
 #include "EditorHarness.h"
 
+#include "editor/GraphicsFactory.h"
+
 #include <stb_image.h>
 
 namespace
@@ -116,6 +118,34 @@ TEST(EditorLayout, SameListAtEveryOpening)
     ed.Open();
     CheckList(ed);
   }
+}
+
+// The factory's context: base size, frame rate, scale and its range, and the two names the skin
+// look-up uses. Opening an open editor makes no second context.
+TEST(EditorFactory, ContextAsTheFactoryMakesIt)
+{
+  Editor ed;
+  IGraphics& ui = ed.UI();
+  EXPECT_NE(dynamic_cast<IGraphicsMac*>(&ui), nullptr);
+  EXPECT_EQ(ui.Width(), 507);
+  EXPECT_EQ(ui.Height(), 540);
+  EXPECT_EQ(ui.FPS(), 60);
+  EXPECT_EQ(ui.GetDrawScale(), 1.f);
+  EXPECT_EQ(ui.GetMinScale(), 0.5f);
+  EXPECT_EQ(ui.GetMaxScale(), 2.f);
+  EXPECT_STREQ(ui.GetBundleID(), QUILLMERE_BUNDLE_ID);
+  EXPECT_STREQ(ui.GetSharedResourcesSubPath(), "Quillmere");
+  ed.Open();
+  EXPECT_EQ(&ed.UI(), &ui);
+  EXPECT_EQ(ui.NControls(), 46);
+
+  std::unique_ptr<IGraphics> made(MakeGraphics(ed.Plug(), 300, 400, 30, 1.5f));
+  EXPECT_EQ(made->Width(), 300);
+  EXPECT_EQ(made->FPS(), 30);
+  EXPECT_EQ(made->GetMinScale(), 0.75f);
+  EXPECT_EQ(made->GetMaxScale(), 3.f);
+  EXPECT_EQ(made->NControls(), 0);
+  EXPECT_STREQ(made->GetBundleID(), QUILLMERE_BUNDLE_ID);
 }
 
 // The skin keeps the controls apart: only a band's E and S faders overlap, and everything lies
