@@ -2,6 +2,9 @@
 
 #include "dsp/CpuDispatch.h"
 
+#include <bit>
+#include <cstdint>
+
 // The vector helpers are internal and always inlined, so the vector-argument ABI note does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -106,7 +109,21 @@ constexpr OsaaIndex kOsaaIndex = makeOsaaIndex();
   for (int i = 0; 2 * i + 1 < n; ++i) O[64 + i] = x[2 * i + 1] + f0;
 
   const int evens = (n + 1) / 2, odds = n / 2;
-  firLanes<32>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, out0, evens, -f0);
+  // An interpolator fed zero-stuffed samples holds the same value (its offset) at every odd
+  // position; the pair sums of its even outputs then all read that one value and are one sum,
+  // formed once in the lanes' order.
+  bool uniform = true;
+  const std::uint64_t first = std::bit_cast<std::uint64_t>(O[0]);
+  for (int j = 1; j < 64 + odds; ++j) uniform = uniform && std::bit_cast<std::uint64_t>(O[j]) == first;
+  if (uniform)
+  {
+    const double v = O[0];
+    double acc = kOsaaIndex.taps[0] * (v + v);
+    for (int q = 1; q < 32; ++q) acc = acc + kOsaaIndex.taps[q] * (v + v);
+    for (int i = 0; i < evens; ++i) out0[i] = (acc + 0.5 * E[32 + i]) - -f0;
+  }
+  else
+    firLanes<32>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, out0, evens, -f0);
   if (step == 1) firLanes<32>(kOsaaIndex.taps, E, kOsaaIndex.lo[1], kOsaaIndex.hi[1], O, 32, out1, odds, f0);
 
   if (step == 1)

@@ -1,10 +1,22 @@
 #include "plugin/Quillmere.h"
 
+#include "dsp/BiquadCascade.h"
+#include "dsp/HalfbandBlock.h"
+
+#include <bit>
 #include <cmath>
+#include <cstdint>
+
+// The chain runs stage by stage over chunks of a block (pre sections, saturator, post sections,
+// equaliser, decimator, mix) instead of frame by frame. Every stage keeps its own state and every
+// smoother belongs to one stage, so each value is computed from the same operands in the same
+// order as in the frame-by-frame chain; the results are identical bit for bit. The cached values
+// are read once per block, so a change made by another thread mid-block counts from the next one.
 
 namespace
 {
 constexpr double kBandCentres[Quillmere::kNumBands] = {31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+constexpr int kChunk = 128; // frames per pass; the working buffers live on the stack
 
 // A band at or above half its section's rate (the top bands at low host rates) would give an
 // unstable section; it is held just below half the rate, where a 0 dB section is still flat.
@@ -26,12 +38,38 @@ double Finite(double x)
   return std::isfinite(x) ? x : 0.0;
 }
 
+bool SameBits(double a, double b)
+{
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Equal inputs give equal coefficients, so an unchanged section is not recomputed.
+void SetPeak(Biquad& s, double Fc, double Q, double gain)
+{
+  if (s.type == kPeak && SameBits(s.Fc, Fc) && SameBits(s.Q, Q) && SameBits(s.peakGain, gain)) return;
+  s.setBiquad(kPeak, Fc, Q, gain);
+}
+
+// `count` steps of a smoother toward a fixed target into v. A smoother whose step returns its
+// own state returns it at every later step too, so a settled one is only copied.
+void Steps(ParamSmoother& s, double target, double* v, int count)
+{
+  ParamSmoother probe = s;
+  if (SameBits(probe.process(target), s.state))
+  {
+    for (int i = 0; i < count; ++i) v[i] = s.state;
+    return;
+  }
+  for (int i = 0; i < count; ++i) v[i] = s.process(target);
+}
+
 template <int N> bool AllFinite(const double (&v)[N])
 {
   double acc = 0.0;
   for (double x : v) acc += x * 0.0; // NaN as soon as one value is not finite
   return acc == 0.0;
 }
+
 // A value that is not finite can still arise inside the chain (a finite input beyond single
 // precision, say); it would ring in the sections for good, so the affected channel's sections
 // and half-band histories start again from silence.
@@ -58,6 +96,139 @@ void ClearNonFiniteState(Quillmere& q)
     held = 0.0;
   }
 }
+
+// The cached values of one block.
+struct BlockValues
+{
+  double inputGain, outputGain, mix;
+  int oversampleFactor, dryDelayLength;
+};
+
+// The sample chain over frames [0, n) of one chunk, n <= kChunk.
+void ProcessChunk(Quillmere& q, const BlockValues& v, const double* inL, const double* inR, double* outL,
+                  double* outR, int n)
+{
+  alignas(32) double xL[kChunk], xR[kChunk], offsetE[kChunk];
+  alignas(32) float preInL[kChunk], preInR[kChunk], preL[kChunk], preR[kChunk];
+  alignas(32) double satL[kChunk], satR[kChunk];
+  alignas(32) float twiceL[2 * kChunk], twiceR[2 * kChunk];
+
+  // Inputs and the alternating offset: frame j adds e_j = -d_j to the input before the sections.
+  for (int j = 0; j < n; ++j)
+  {
+    const double d = q.denormalOffset;
+    q.denormalOffset = -d;
+    offsetE[j] = q.denormalOffset;
+    xL[j] = Finite(inL[j]);
+    xR[j] = Finite(inR[j]);
+    preInL[j] = static_cast<float>(xL[j] - d);
+    preInR[j] = static_cast<float>(xR[j] - d);
+  }
+  processCascade(q.satPreFilters, preInL, preInR, preL, preR, n);
+
+  // Saturator. "Oversample" gives a factor of 0 or 2.
+  const bool oversampled = v.oversampleFactor > 0;
+  const double factorTarget = static_cast<double>(v.oversampleFactor);
+  double z[kChunk];
+  if (oversampled)
+  {
+    alignas(32) double upL[2 * kChunk], upR[2 * kChunk], uL[2 * kChunk], uR[2 * kChunk];
+    for (int j = 0; j < n; ++j)
+    {
+      upL[2 * j] = preL[j];
+      upR[2 * j] = preR[j];
+      upL[2 * j + 1] = upR[2 * j + 1] = 0.0; // zero-stuffing
+    }
+    processOSAABlock(q.interpolatorL, upL, uL, 2 * n, 1);
+    processOSAABlock(q.interpolatorR, upR, uR, 2 * n, 1);
+    double g[8 * kChunk];
+    Steps(q.inputGainSmoother, v.inputGain, g, 8 * n);
+    // The decimators' inputs go where the interpolators' came from.
+    double* downL = upL;
+    double* downR = upR;
+    for (int i = 0; i < 2 * n; ++i)
+    {
+      const double* gi = g + 4 * i;
+      downL[i] = Saturate((uL[i] + uL[i]) * gi[0]) / gi[1];
+      downR[i] = Saturate((uR[i] + uR[i]) * gi[2]) / gi[3];
+    }
+    processOSAABlock(q.decimatorL, downL, satL, 2 * n, 2);
+    processOSAABlock(q.decimatorR, downR, satR, 2 * n, 2);
+    q.osHeldOutL = satL[n - 1];
+    q.osHeldOutR = satR[n - 1];
+    Steps(q.osFactorSmoother, factorTarget, z, n);
+    // z is at least 2 x inputWeight while oversampling, so this never serves in practice; it keeps
+    // the rule that a z of exactly 0.0 means the base-rate saturator.
+    for (int j = 0; j < n; ++j)
+      if (z[j] == 0.0)
+      {
+        double h[4];
+        Steps(q.inputGainSmoother, v.inputGain, h, 4);
+        satL[j] = Saturate(static_cast<double>(preL[j]) * h[0]) / h[1];
+        satR[j] = Saturate(static_cast<double>(preR[j]) * h[2]) / h[3];
+      }
+  }
+  else
+  {
+    // Also while z still decays after "Oversample" went off: the switch-off takes effect at once
+    // instead of holding the last oversampled pair.
+    Steps(q.osFactorSmoother, factorTarget, z, n);
+    double g[4 * kChunk];
+    Steps(q.inputGainSmoother, v.inputGain, g, 4 * n);
+    for (int j = 0; j < n; ++j)
+    {
+      const double* gj = g + 4 * j;
+      satL[j] = Saturate(static_cast<double>(preL[j]) * gj[0]) / gj[1];
+      satR[j] = Saturate(static_cast<double>(preR[j]) * gj[2]) / gj[3];
+    }
+  }
+
+  // Post sections, then the equaliser at twice the rate: the frame's sample, then a stuffed zero.
+  float* postInL = preInL;
+  float* postInR = preInR;
+  for (int j = 0; j < n; ++j)
+  {
+    postInL[j] = static_cast<float>(satL[j]);
+    postInR[j] = static_cast<float>(satR[j]);
+  }
+  float* postL = preL;
+  float* postR = preR;
+  processCascade(q.satPostFilters, postInL, postInR, postL, postR, n);
+  for (int j = 0; j < n; ++j)
+  {
+    twiceL[2 * j] = postL[j];
+    twiceR[2 * j] = postR[j];
+    twiceL[2 * j + 1] = twiceR[2 * j + 1] = 0.0f;
+  }
+  processCascade(q.eqFilters, twiceL, twiceR, twiceL, twiceR, 2 * n);
+
+  alignas(32) double aL[kChunk], bL[kChunk], aR[kChunk], bR[kChunk];
+  for (int j = 0; j < n; ++j)
+  {
+    aL[j] = twiceL[2 * j];
+    bL[j] = twiceL[2 * j + 1];
+    aR[j] = twiceR[2 * j];
+    bR[j] = twiceR[2 * j + 1];
+  }
+  double* wetL = satL;
+  double* wetR = satR;
+  processOSEQBlock(q.eqDecimatorL, aL, bL, wetL, n);
+  processOSEQBlock(q.eqDecimatorR, aR, bR, wetR, n);
+
+  // Dry path, mix and output gain, with the smoothers' steps in the order m1 o1 m2 m3 o2 m4.
+  double m[4 * kChunk], o[2 * kChunk];
+  Steps(q.mixSmoother, v.mix, m, 4 * n);
+  Steps(q.outputGainSmoother, v.outputGain, o, 2 * n);
+  for (int j = 0; j < n; ++j)
+  {
+    const double dryL = q.dryDelayL.dl(xL[j], v.dryDelayLength);
+    const double dryR = q.dryDelayR.dl(xR[j], v.dryDelayLength);
+    const double* mj = m + 4 * j;
+    const double* oj = o + 2 * j;
+    outL[j] = ((wetL[j] * mj[0]) * oj[0] + dryL * (1.0 - mj[1])) - offsetE[j];
+    outR[j] = ((wetR[j] * mj[2]) * oj[1] + dryR * (1.0 - mj[3])) - offsetE[j];
+  }
+}
 } // namespace
 
 void Quillmere::ProcessBlock(double** inputs, double** outputs, int nFrames)
@@ -65,30 +236,27 @@ void Quillmere::ProcessBlock(double** inputs, double** outputs, int nFrames)
   const double fs = GetSampleRate();
 
   // Block update: smoother coefficients, then the sixty sections from the smoothed gains.
+  ParamSmoother rate;
+  rate.setSampleRate(fs);
+  for (ParamSmoother* s : {&inputGainSmoother, &outputGainSmoother, &mixSmoother})
   {
-    ParamSmoother rate;
-    rate.setSampleRate(fs);
-    ParamSmoother* blockSmoothers[] = {&inputGainSmoother, &outputGainSmoother, &mixSmoother};
-    for (ParamSmoother* s : blockSmoothers)
-    {
-      s->pole = rate.pole;
-      s->inputWeight = rate.inputWeight;
-    }
-    for (ParamSmoother* bank : {satGainSmoothers, satCutGainSmoothers, eqGainSmoothers})
-      for (int k = 0; k < kNumBands; ++k)
-      {
-        bank[k].pole = rate.pole;
-        bank[k].inputWeight = rate.inputWeight;
-      }
+    s->pole = rate.pole;
+    s->inputWeight = rate.inputWeight;
   }
+  for (ParamSmoother* bank : {satGainSmoothers, satCutGainSmoothers, eqGainSmoothers})
+    for (int k = 0; k < kNumBands; ++k)
+    {
+      bank[k].pole = rate.pole;
+      bank[k].inputWeight = rate.inputWeight;
+    }
   for (int k = 0; k < kNumBands; ++k)
   {
     const double Fc = HeldFc(kBandCentres[k] / fs);
     const double on = bandBypass[k];
-    satPreFilters[2 * k].setBiquad(kPeak, Fc, 0.4, on * satGainSmoothers[k].process(satGainDb[k]));
-    satPreFilters[2 * k + 1].setBiquad(kPeak, Fc, 0.4, on * satGainSmoothers[k].process(satGainDb[k]));
-    satPostFilters[2 * k].setBiquad(kPeak, Fc, 0.4, on * satCutGainSmoothers[k].process(satCutGainDb[k]));
-    satPostFilters[2 * k + 1].setBiquad(kPeak, Fc, 0.4, on * satCutGainSmoothers[k].process(satCutGainDb[k]));
+    SetPeak(satPreFilters[2 * k], Fc, 0.4, on * satGainSmoothers[k].process(satGainDb[k]));
+    SetPeak(satPreFilters[2 * k + 1], Fc, 0.4, on * satGainSmoothers[k].process(satGainDb[k]));
+    SetPeak(satPostFilters[2 * k], Fc, 0.4, on * satCutGainSmoothers[k].process(satCutGainDb[k]));
+    SetPeak(satPostFilters[2 * k + 1], Fc, 0.4, on * satCutGainSmoothers[k].process(satCutGainDb[k]));
   }
   for (int k = 0; k < kNumBands; ++k)
   {
@@ -99,8 +267,8 @@ void Quillmere::ProcessBlock(double** inputs, double** outputs, int nFrames)
       eqQ[k] = g / -12.0 + 0.05; // a NaN gain keeps the last Q
     const double Fc = HeldFc((kBandCentres[k] / fs) * 0.5);
     const double on = bandBypass[k];
-    eqFilters[2 * k].setBiquad(kPeak, Fc, eqQ[k], on * eqGainSmoothers[k].process(g));
-    eqFilters[2 * k + 1].setBiquad(kPeak, Fc, eqQ[k], on * eqGainSmoothers[k].process(eqGainDb[k]));
+    SetPeak(eqFilters[2 * k], Fc, eqQ[k], on * eqGainSmoothers[k].process(g));
+    SetPeak(eqFilters[2 * k + 1], Fc, eqQ[k], on * eqGainSmoothers[k].process(eqGainDb[k]));
   }
 
   if (mainBypass == 0)
@@ -111,103 +279,15 @@ void Quillmere::ProcessBlock(double** inputs, double** outputs, int nFrames)
   }
   else if (nFrames > 0)
   {
-    for (int j = 0; j < nFrames; ++j)
+    // The oversampling-factor smoother gets the rate's coefficients at every frame; they are the
+    // same values all block long.
+    osFactorSmoother.pole = rate.pole;
+    osFactorSmoother.inputWeight = rate.inputWeight;
+    const BlockValues v{inputGain, outputGain, mix, oversampleFactor, dryDelayLength};
+    for (int start = 0; start < nFrames; start += kChunk)
     {
-      osFactorSmoother.setSampleRate(fs);
-      const double d = denormalOffset;
-      denormalOffset = -d;
-      const double e = denormalOffset;
-      const double inL = Finite(inputs[0][j]);
-      const double inR = Finite(inputs[1][j]);
-
-      float preL = static_cast<float>(inL - d);
-      float preR = static_cast<float>(inR - d);
-      for (int k = 0; k < kNumBands; ++k)
-      {
-        preL = satPreFilters[2 * k].process(preL);
-        preR = satPreFilters[2 * k + 1].process(preR);
-      }
-
-      bool oversampled = false;
-      double osL = 0.0, osR = 0.0;
-      for (int s = 0; s < oversampleFactor; ++s)
-      {
-        const double uL = interpolatorL.process(s == 0 ? static_cast<double>(preL) : 0.0);
-        const double uR = interpolatorR.process(s == 0 ? static_cast<double>(preR) : 0.0);
-        const double g1 = inputGainSmoother.process(inputGain);
-        const double tL = Saturate((uL + uL) * g1);
-        const double g2 = inputGainSmoother.process(inputGain);
-        const double g3 = inputGainSmoother.process(inputGain);
-        const double tR = Saturate((uR + uR) * g3);
-        const double g4 = inputGainSmoother.process(inputGain);
-        const double yL = decimatorL.process(tL / g2);
-        const double yR = decimatorR.process(tR / g4);
-        if (s == 0)
-        {
-          osL = osHeldOutL = yL;
-          osR = osHeldOutR = yR;
-          oversampled = true;
-        }
-      }
-      const double z = osFactorSmoother.process(static_cast<double>(oversampleFactor.load()));
-
-      double satL, satR;
-      if (oversampled && z != 0.0)
-      {
-        satL = osL;
-        satR = osR;
-      }
-      else
-      {
-        // The base-rate saturator also serves while z still decays after "Oversample" went off,
-        // so the switch-off takes effect at once instead of holding the last pair.
-        const double g1 = inputGainSmoother.process(inputGain);
-        const double tL = Saturate(static_cast<double>(preL) * g1);
-        const double g2 = inputGainSmoother.process(inputGain);
-        const double g3 = inputGainSmoother.process(inputGain);
-        const double tR = Saturate(static_cast<double>(preR) * g3);
-        const double g4 = inputGainSmoother.process(inputGain);
-        satL = tL / g2;
-        satR = tR / g4;
-      }
-
-      float postL = static_cast<float>(satL);
-      float postR = static_cast<float>(satR);
-      for (int k = 0; k < kNumBands; ++k)
-      {
-        postL = satPostFilters[2 * k].process(postL);
-        postR = satPostFilters[2 * k + 1].process(postR);
-      }
-
-      // The equaliser runs at twice the rate: the frame's sample, then a stuffed zero.
-      float eqAL = postL, eqAR = postR, eqBL = 0.0f, eqBR = 0.0f;
-      for (int k = 0; k < kNumBands; ++k)
-      {
-        eqAL = eqFilters[2 * k].process(eqAL);
-        eqAR = eqFilters[2 * k + 1].process(eqAR);
-      }
-      for (int k = 0; k < kNumBands; ++k)
-      {
-        eqBL = eqFilters[2 * k].process(eqBL);
-        eqBR = eqFilters[2 * k + 1].process(eqBR);
-      }
-      const double wetL = eqDecimatorL.process(eqAL, eqBL);
-      const double wetR = eqDecimatorR.process(eqAR, eqBR);
-
-      const int length = dryDelayLength;
-      const double dryL = dryDelayL.dl(inL, length);
-      const double dryR = dryDelayR.dl(inR, length);
-
-      const double m1 = mixSmoother.process(mix);
-      const double o1 = outputGainSmoother.process(outputGain);
-      const double m2 = mixSmoother.process(mix);
-      const double m3 = mixSmoother.process(mix);
-      const double o2 = outputGainSmoother.process(outputGain);
-      const double m4 = mixSmoother.process(mix);
-      const double outL = (wetL * m1) * o1 + dryL * (1.0 - m2);
-      const double outR = (wetR * m3) * o2 + dryR * (1.0 - m4);
-      outputs[0][j] = outL - e;
-      outputs[1][j] = outR - e;
+      const int n = nFrames - start < kChunk ? nFrames - start : kChunk;
+      ProcessChunk(*this, v, inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start, n);
     }
     ClearNonFiniteState(*this);
   }

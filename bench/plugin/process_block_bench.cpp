@@ -67,7 +67,7 @@ void BM_ProcessBlock(benchmark::State& state)
            });
   q.OnReset();
   Buffers b(frames);
-  for (int w = 0; w < 20; ++w) q.ProcessBlock(b.in, b.out, frames); // past the glides
+  for (int w = 0; w < 3000; ++w) q.ProcessBlock(b.in, b.out, frames); // past the glides
   for (auto _ : state)
   {
     q.ProcessBlock(b.in, b.out, frames);

@@ -110,6 +110,28 @@ TEST_P(BlockKernels, OSAABlockEqualsCallByCall)
   }
 }
 
+TEST_P(BlockKernels, OSAABlockEqualsCallByCallOnZeroStuffedInput)
+{
+  // As the plug-in's interpolators run: a sample, then a stuffed zero, over several blocks.
+  const int n = frames();
+  OSAA plain, fast;
+  const auto x = noise(4 * n + 300, 8, 1.0);
+  std::vector<double> in(2 * n), y(2 * n);
+  int at = 0;
+  for (int block = 0; block < 4; ++block)
+  {
+    for (int j = 0; j < n; ++j)
+    {
+      in[2 * j] = x[at++];
+      in[2 * j + 1] = 0.0;
+    }
+    processOSAABlock(fast, in.data(), y.data(), 2 * n, 1);
+    for (int m = 0; m < 2 * n; ++m) ASSERT_TRUE(same(y[m], plain.process(in[m]))) << block << " call " << m;
+  }
+  EXPECT_TRUE(same(plain.denormalOffset, fast.denormalOffset));
+  EXPECT_EQ(std::memcmp(plain.history, fast.history, sizeof plain.history), 0);
+}
+
 TEST_P(BlockKernels, OSEQBlockEqualsCallByCall)
 {
   const int n = frames();

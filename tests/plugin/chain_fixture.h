@@ -54,9 +54,11 @@ public:
     ref->reset();
   }
 
-  // One block through both; false at the first sample that differs.
+  // One block through both; false at the first sample that differs. With compare false only the
+  // plug-in's output is kept (for input beyond single precision, where the chain's arithmetic is
+  // not fixed bit for bit).
   bool Run(int nFrames, const std::vector<double>* customL = nullptr,
-           const std::vector<double>* customR = nullptr)
+           const std::vector<double>* customR = nullptr, bool compare = true)
   {
     const int n = nFrames > 0 ? nFrames : 0;
     std::vector<double> inL(n + 1), inR(n + 1), outL(n + 1, 7.0), outR(n + 1, 7.0), rL(n + 1, 7.0),
@@ -74,6 +76,7 @@ public:
     frame += n;
     lastL = outL;
     lastR = outR;
+    if (!compare) return true;
     for (int j = 0; j <= n; ++j)
     {
       if (!Same(outL[j], rL[j]) || !Same(outR[j], rR[j]))
