@@ -1,5 +1,7 @@
 #include "host/HostEffect.h"
+#include "AAX_CEffectGUI_IPLUG.h"
 #include "AAX_CEffectParameters.h"
+#include "AAX_IEffectGUI.h"
 #include "AAX_IEffectParameters.h"
 #include "AAX_StemFormats.h"
 #include <cmath>
@@ -92,7 +94,7 @@ std::unique_ptr<HostEffect> HostEffect::Create(const RecordingEffect& effect, in
   return std::unique_ptr<HostEffect>(new HostEffect(*component, channels, created, created, in, out));
 }
 
-HostEffect::HostEffect(const RecordingComponent& component, int channels, void* created,
+HostEffect::HostEffect(const RecordingComponent& component, int channels, AAX_CEffectParameters* created,
                        AAX_IEffectParameters* effect, AAX_EStemFormat in, AAX_EStemFormat out)
     : mComponent(component), mChannels(channels), mCreated(created), mEffect(effect),
       mController(48000.0, in, out), mInputs(static_cast<size_t>(channels), nullptr),
@@ -251,6 +253,20 @@ void HostEffect::Idle()
     const HostAutomation::Request& r = mAutomation.requests[mAutomation.applied];
     if (r.kind == HostAutomation::Request::Value) SetNormalizedValue(r.id, r.value);
   }
+}
+
+std::unique_ptr<AAX_IEffectGUI> CreateEditorObject(const RecordingEffect& effect, std::string& error)
+{
+  const auto proc = effect.procs.find(AAX_ProcPtrID_CreateEffectGUI);
+  if (proc == effect.procs.end() || !proc->second)
+  {
+    error = "the plug-in registered no editor creation procedure";
+    return nullptr;
+  }
+  using CreateProc = AAX_CEffectGUI_IPLUG* (*)();
+  AAX_IEffectGUI* gui = reinterpret_cast<CreateProc>(proc->second)();
+  if (!gui) error = "the plug-in's editor creation procedure made no object";
+  return std::unique_ptr<AAX_IEffectGUI>(gui);
 }
 
 const HostParameter* FindParameter(const std::vector<HostParameter>& parameters, const std::string& idOrName)

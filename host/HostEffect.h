@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class AAX_CEffectParameters;
+class AAX_IEffectGUI;
 class AAX_IEffectParameters;
 
 namespace host
@@ -106,14 +108,16 @@ public:
   const HostController& Controller() const { return mController; }
   const HostAutomation& Automation() const { return mAutomation; }
   AAX_IEffectParameters* Effect() const { return mEffect; }
+  // The effect as the creation procedure returned it (what an editor object's SetEffect takes).
+  AAX_CEffectParameters* CreatedEffect() const { return mCreated; }
 
 private:
-  HostEffect(const RecordingComponent& component, int channels, void* created, AAX_IEffectParameters* effect,
-             AAX_EStemFormat in, AAX_EStemFormat out);
+  HostEffect(const RecordingComponent& component, int channels, AAX_CEffectParameters* created,
+             AAX_IEffectParameters* effect, AAX_EStemFormat in, AAX_EStemFormat out);
 
   const RecordingComponent& mComponent;
   int mChannels;
-  void* mCreated; // as the creation procedure returned it; what the private data carries
+  AAX_CEffectParameters* mCreated; // as the creation procedure returned it; what the private data carries
   AAX_IEffectParameters* mEffect;
   HostController mController;
   HostAutomation mAutomation;
@@ -132,6 +136,9 @@ private:
 
 namespace host
 {
+// An editor object made through the effect's editor creation procedure; null with a message
+// when there is none or it made no object. Delete it before the effect it shows.
+std::unique_ptr<AAX_IEffectGUI> CreateEditorObject(const RecordingEffect& effect, std::string& error);
 // The parameter with this host identifier, or else with exactly this name; null when none.
 const HostParameter* FindParameter(const std::vector<HostParameter>& parameters, const std::string& idOrName);
 // "\"Input\" (20), range -12 ... 12 dB"

@@ -71,3 +71,8 @@ AAX_Result AAX_CEffectGUI_IPLUG::DeleteViewContents()
   mViewOpen = false;
   return AAX_SUCCESS;
 }
+
+bool AAX_CEffectGUI_IPLUG::IsViewOpen() const
+{
+  return mViewOpen;
+}

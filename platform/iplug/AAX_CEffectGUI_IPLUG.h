@@ -36,7 +36,7 @@ public:
   AAX_Result CreateViewContents(void* parent) override;
   // Closes the editor (the delegate's CloseWindow); nothing when it is not open.
   AAX_Result DeleteViewContents() override;
-  bool IsViewOpen() const override { return mViewOpen; }
+  bool IsViewOpen() const override;
 
 private:
   iplug::IPlugAAX* mPlug = nullptr;

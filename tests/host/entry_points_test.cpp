@@ -1,6 +1,6 @@
 // The bundle's exported symbols and what a host does with its entry points and creation
 // procedures.
-#include "AAX_CEffectGUI_IPLUG.h"
+#include "AAX_IEffectGUI.h"
 #include "host/HostEffect.h"
 #include "host/LoadedBundle.h"
 
@@ -110,11 +110,33 @@ TEST_F(InstanceTest, CanUnloadOnlyWithoutLiveObjects)
   }
   EXPECT_TRUE(bundle.CanUnloadNow());
 
-  using CreateGUI = AAX_CEffectGUI_IPLUG* (*)();
-  AAX_IEffectGUI* gui = reinterpret_cast<CreateGUI>(Effect().procs.at(1))();
-  ASSERT_NE(gui, nullptr);
+  std::unique_ptr<AAX_IEffectGUI> gui = host::CreateEditorObject(Effect(), error);
+  ASSERT_NE(gui, nullptr) << error;
   EXPECT_FALSE(bundle.CanUnloadNow());
-  delete gui;
+  gui.reset();
+  EXPECT_TRUE(bundle.CanUnloadNow());
+}
+
+TEST_F(InstanceTest, EditorObjectOpensAndClosesTheEditorOfItsEffect)
+{
+  std::string error;
+  auto effect = host::HostEffect::Create(Effect(), 2, error);
+  ASSERT_NE(effect, nullptr) << error;
+  ASSERT_EQ(effect->Initialize(48000.0), AAX_SUCCESS);
+  std::unique_ptr<AAX_IEffectGUI> gui = host::CreateEditorObject(Effect(), error);
+  ASSERT_NE(gui, nullptr) << error;
+
+  EXPECT_EQ(gui->CreateViewContents(nullptr), AAX_ERROR_NULL_OBJECT) << "no effect yet";
+  ASSERT_EQ(gui->SetEffect(effect->CreatedEffect()), AAX_SUCCESS);
+  ASSERT_EQ(gui->CreateViewContents(nullptr), AAX_SUCCESS);
+  EXPECT_TRUE(gui->IsViewOpen());
+  EXPECT_EQ(gui->DeleteViewContents(), AAX_SUCCESS);
+  EXPECT_FALSE(gui->IsViewOpen());
+
+  // Deleting the editor object closes an open editor and lets go of the effect.
+  ASSERT_EQ(gui->CreateViewContents(nullptr), AAX_SUCCESS);
+  gui.reset();
+  effect.reset();
   EXPECT_TRUE(bundle.CanUnloadNow());
 }
 
