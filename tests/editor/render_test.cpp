@@ -103,6 +103,26 @@ INSTANTIATE_TEST_SUITE_P(Editor, EditorScreenScale,
                                          ScaleCase{2.f, true, false, 1}, ScaleCase{1.f, false, true, 2},
                                          ScaleCase{3.f, false, false, 2}));
 
+// Moving the window to a display of another backing scale reloads every image for it; the
+// rectangles stay.
+TEST(EditorRender, ScreenScaleChangeReloadsTheImages)
+{
+  Editor ed;
+  std::vector<IRECT> before;
+  for (int i = 0; i < 46; ++i) before.push_back(ed.Control(i)->GetRECT());
+  for (float scale : {2.f, 1.f})
+  {
+    ed.View().SetBackingScale(scale);
+    ed.Frame();
+    EXPECT_EQ(ed.UI().GetRenderer()->PixelWidth(), int(507 * scale));
+    for (int i = 0; i < 46; ++i)
+    {
+      EXPECT_EQ(ed.Control(i)->GetRECT(), before[size_t(i)]) << i;
+      EXPECT_EQ(dynamic_cast<IBitmapBase*>(ed.Control(i))->GetBitmap().GetDrawScale(), int(scale)) << i;
+    }
+  }
+}
+
 // Whether the bubble's content box holds text: the box is near white (0.95 over the panel), the
 // text black.
 bool ContentHasText(const Editor& ed)
