@@ -420,6 +420,7 @@ int RunRenderCommand(int argc, char** argv)
   output.samples.assign(rendered.begin() + static_cast<std::ptrdiff_t>(skip),
                         rendered.begin() + static_cast<std::ptrdiff_t>(skip + inFrames * channels));
 
+  if (!WriteAudio(o.out, output, error)) return Fail(error);
   if (!o.saveState.empty())
   {
     std::vector<unsigned char> chunk;
@@ -427,7 +428,6 @@ int RunRenderCommand(int argc, char** argv)
     if (saved != AAX_SUCCESS) return Fail("the plug-in gave no state chunk (" + std::to_string(saved) + ")");
     if (!WriteFileAtomically(o.saveState, chunk.data(), chunk.size(), error)) return Fail(error);
   }
-  if (!WriteAudio(o.out, output, error)) return Fail(error);
 
   char where[PATH_MAX];
   const std::string outPath = realpath(o.out.c_str(), where) ? where : o.out;

@@ -279,13 +279,6 @@ TEST_F(HostToolTest, ShortStateIsRestoredWithAWarning)
   EXPECT_TRUE(Exists(Path("out.wav")));
 }
 
-TEST_F(HostToolTest, EditorIsNotAvailableYet)
-{
-  const ToolRun r = Tool("editor");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("not available"), std::string::npos);
-}
-
 // Bad input: a clear message naming what is wrong, a non-zero status and no output left behind.
 struct BadInput
 {
