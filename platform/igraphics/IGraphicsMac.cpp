@@ -32,7 +32,9 @@ void IGraphicsMac::CloseWindow()
 {
   DetachFromHostWindow(*this);
   mView.reset();
-  mCapturedControl = nullptr;
+  // A control held by the mouse gets no release any more: its gesture ends here, so the host
+  // is not left with a parameter touched for good.
+  ReleaseMouseCapture();
   mMouseOverControl = nullptr;
 }
 
