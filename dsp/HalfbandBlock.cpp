@@ -131,12 +131,10 @@ constexpr OsaaIndex kOsaaIndex = makeOsaaIndex();
   else
     for (int i = 0; i < evens; ++i) y[i] = out0[i];
 
-  // New history[k] = B[128 + n - 1 - k].
-  for (int k = 0; k <= 128; ++k)
-  {
-    const int b = 127 + n - k;
-    f.history[k] = (b & 1) ? O[b / 2] : E[b / 2];
-  }
+  // New history[k] = B[127 + n - k]; k of one parity reads one of the two arrays.
+  const int top = 127 + n;
+  for (int k = top & 1; k <= 128; k += 2) f.history[k] = E[(top - k) / 2];
+  for (int k = 1 - (top & 1); k <= 128; k += 2) f.history[k] = O[(top - k) / 2];
   for (int k = 0; k < 65; ++k) f.coeffs[k] = OSAA::kTaps[k];
   f.denormalOffset = (n & 1) ? -f0 : f0;
 }
@@ -178,12 +176,9 @@ constexpr OseqIndex kOseqIndex = makeOseqIndex();
   }
   firLanes<16>(kOseqIndex.taps, E, kOseqIndex.lo, kOseqIndex.hi, O, 16, acc, n, 0.0);
   for (int m = 0; m < n; ++m) y[m] = acc[m] + acc[m];
-  // New history[i] = L[64 + 2n - i].
-  for (int i = 0; i <= 64; ++i)
-  {
-    const int l = 64 + 2 * n - i;
-    f.history[i] = (l & 1) ? O[l / 2] : E[l / 2];
-  }
+  // New history[i] = L[64 + 2n - i]: even i from E, odd i from O.
+  for (int i = 0; i <= 64; i += 2) f.history[i] = E[(64 + 2 * n - i) / 2];
+  for (int i = 1; i <= 64; i += 2) f.history[i] = O[(63 + 2 * n - i) / 2];
   for (int k = 0; k < 33; ++k) f.coeffs[k] = OSEQ::kTaps[k];
 }
 

@@ -2,6 +2,7 @@
 
 #include "dsp/BiquadCascade.h"
 #include "dsp/HalfbandBlock.h"
+#include "dsp/Tanh.h"
 
 #include <bit>
 #include <cmath>
@@ -29,7 +30,7 @@ double Saturate(double s)
 {
   const double s3 = (s * s) * s;
   const double s4 = s3 * s;
-  return std::tanh(s) - (0.01 * std::tanh(s3) - 0.01 * std::tanh(s4));
+  return libraryTanh(s) - (0.01 * libraryTanh(s3) - 0.01 * libraryTanh(s4));
 }
 
 // One bad sample from a host or a file must not silence the instance for good.
@@ -37,6 +38,8 @@ double Finite(double x)
 {
   return std::isfinite(x) ? x : 0.0;
 }
+
+constexpr std::uint64_t kExponent = 0x7FF0000000000000ull;
 
 bool SameBits(double a, double b)
 {
@@ -63,11 +66,14 @@ void Steps(ParamSmoother& s, double target, double* v, int count)
   for (int i = 0; i < count; ++i) v[i] = s.process(target);
 }
 
-template <int N> bool AllFinite(const double (&v)[N])
+// True when any of the values is an infinity or a NaN. Adding one to the exponent field carries
+// into the sign bit only when every exponent bit is set; the loop then vectorises.
+bool AnyNonFinite(const double* v, int n)
 {
-  double acc = 0.0;
-  for (double x : v) acc += x * 0.0; // NaN as soon as one value is not finite
-  return acc == 0.0;
+  std::uint64_t carry = 0;
+  for (int i = 0; i < n; ++i)
+    carry |= (std::bit_cast<std::uint64_t>(v[i]) & kExponent) + 0x0010000000000000ull;
+  return (carry >> 63) != 0;
 }
 
 // A value that is not finite can still arise inside the chain (a finite input beyond single
@@ -81,15 +87,18 @@ void ClearNonFiniteState(Quillmere& q)
     OSAA& down = c == 0 ? q.decimatorL : q.decimatorR;
     OSEQ& eqDown = c == 0 ? q.eqDecimatorL : q.eqDecimatorR;
     double& held = c == 0 ? q.osHeldOutL : q.osHeldOutR;
-    double acc = held * 0.0;
+    Biquad* banks[] = {q.satPreFilters, q.satPostFilters, q.eqFilters};
+    bool bad = AnyNonFinite(&held, 1) || AnyNonFinite(up.history, 129) || AnyNonFinite(down.history, 129) ||
+               AnyNonFinite(eqDown.history, 65);
     for (int k = 0; k < Quillmere::kNumBands; ++k)
-      for (const Biquad* s :
-           {&q.satPreFilters[2 * k + c], &q.satPostFilters[2 * k + c], &q.eqFilters[2 * k + c]})
-        acc += s->z1 * 0.0 + s->z2 * 0.0;
-    if (acc == 0.0 && AllFinite(up.history) && AllFinite(down.history) && AllFinite(eqDown.history)) continue;
+      for (const Biquad* bank : banks)
+      {
+        const Biquad& s = bank[2 * k + c];
+        bad = bad || AnyNonFinite(&s.z1, 1) || AnyNonFinite(&s.z2, 1);
+      }
+    if (!bad) continue;
     for (int k = 0; k < Quillmere::kNumBands; ++k)
-      for (Biquad* s : {&q.satPreFilters[2 * k + c], &q.satPostFilters[2 * k + c], &q.eqFilters[2 * k + c]})
-        s->z1 = s->z2 = 0.0;
+      for (Biquad* bank : banks) bank[2 * k + c].z1 = bank[2 * k + c].z2 = 0.0;
     for (double& v : up.history) v = 0.0;
     for (double& v : down.history) v = 0.0;
     for (double& v : eqDown.history) v = 0.0;
