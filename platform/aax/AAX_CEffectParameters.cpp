@@ -32,6 +32,9 @@ std::string AAX_ParameterDescription::FormatNormalized(double normalized) const
   else
     std::snprintf(buffer, sizeof buffer, "%.*f", displayPrecision, value);
   std::string text = buffer;
+  // A value that rounds to zero from below shows as zero.
+  if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+    text.erase(0, 1);
   if (!label.empty()) text += " " + label;
   return text;
 }

@@ -255,3 +255,27 @@ TEST(Host, LastReleaseDestroysTheObjectAndStopsItsTimer)
   EXPECT_EQ(AAX_CEffectParameters::LiveInstanceCount(), live);
   EXPECT_EQ(iplug::RunLoop::Main().NTimers(), timers);
 }
+
+// What the host shows: double parameters with two decimals, switches as whole numbers, each with
+// its label.
+TEST(Host, ValueTextsAsTheHostShowsThem)
+{
+  HostDouble host;
+  ASSERT_TRUE(host.CreateAndInitialize());
+  const struct
+  {
+    const char* id;
+    double normalized;
+    const char* text;
+  } cases[] = {{"1", 0.5, "0.00 dB"},    {"1", 0.75, "6.00 dB"},  {"1", 0.49999, "0.00 dB"},
+               {"23", 0.333, "33.30 %"}, {"23", 1.0, "100.00 %"}, {"34", 0.5, "1"},
+               {"45", 0.2, "0"},         {"21", 0.0, "-12.00 dB"}};
+  for (const auto& c : cases)
+  {
+    std::string text;
+    EXPECT_EQ(host.Effect()->GetParameterValueString(c.id, c.normalized, &text), AAX_SUCCESS);
+    EXPECT_EQ(text, c.text) << c.id << " " << c.normalized;
+  }
+  std::string text;
+  EXPECT_EQ(host.Effect()->GetParameterValueString("46", 0.5, &text), AAX_ERROR_INVALID_PARAMETER_ID);
+}
