@@ -14,15 +14,24 @@ namespace generic
 #include "dsp/BiquadCascadeKernel.inc"
 } // namespace generic
 
+// clang takes no target pragma; it gives the functions in between the attribute instead.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace avx2
 {
 #define QUILLMERE_KERNEL_AVX2 1
 #include "dsp/BiquadCascadeKernel.inc"
 #undef QUILLMERE_KERNEL_AVX2
 } // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 } // namespace
 
 void processCascade(Biquad* sections, const float* inL, const float* inR, float* outL, float* outR,
