@@ -27,7 +27,7 @@ public:
   AAX_Result GetSampleRate(double* outRate) const override;
   AAX_Result GetInputStemFormat(AAX_EStemFormat* outFormat) const override;
   AAX_Result GetOutputStemFormat(AAX_EStemFormat* outFormat) const override;
-  // Render thread: two relaxed-free atomic stores, no lock, no allocation.
+  // Render thread: two atomic operations, no lock, no allocation.
   AAX_Result SetSignalLatency(int32_t samples) override;
 
   void SetSampleRate(double rate) { mSampleRate = rate; }
@@ -38,6 +38,7 @@ public:
 private:
   double mSampleRate;
   AAX_EStemFormat mInput, mOutput;
+  static_assert(std::atomic<int32_t>::is_always_lock_free);
   std::atomic<int32_t> mLatency{0};
   std::atomic<int> mLatencyReports{0};
 };
