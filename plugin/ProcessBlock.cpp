@@ -26,13 +26,6 @@ double HeldFc(double Fc)
   return Fc >= 0.5 ? 0.49 : Fc;
 }
 
-double Saturate(double s)
-{
-  const double s3 = (s * s) * s;
-  const double s4 = s3 * s;
-  return libraryTanh(s) - (0.01 * libraryTanh(s3) - 0.01 * libraryTanh(s4));
-}
-
 // One bad sample from a host or a file must not silence the instance for good.
 double Finite(double x)
 {
@@ -64,6 +57,44 @@ void Steps(ParamSmoother& s, double target, double* v, int count)
     return;
   }
   for (int i = 0; i < count; ++i) v[i] = s.process(target);
+}
+
+// As Steps, for four uses in turn: a[i], b[i], c[i], d[i] are steps 4i ... 4i + 3.
+void Steps4(ParamSmoother& s, double target, double* a, double* b, double* c, double* d, int count)
+{
+  ParamSmoother probe = s;
+  if (SameBits(probe.process(target), s.state))
+  {
+    for (int i = 0; i < count; ++i) a[i] = b[i] = c[i] = d[i] = s.state;
+    return;
+  }
+  for (int i = 0; i < count; ++i)
+  {
+    a[i] = s.process(target);
+    b[i] = s.process(target);
+    c[i] = s.process(target);
+    d[i] = s.process(target);
+  }
+}
+
+// out[i] = t(x[i] * drive[i]) / divide[i] with t(s) = tanh(s) - (0.01 tanh(s^3) - 0.01 tanh(s^4)),
+// the arithmetic around the library calls in loops of their own so that it vectorises.
+void SaturateBlock(const double* x, const double* drive, const double* divide, double* out, int count)
+{
+  alignas(32) double s[2 * kChunk], s3[2 * kChunk], s4[2 * kChunk];
+  for (int i = 0; i < count; ++i)
+  {
+    s[i] = x[i] * drive[i];
+    s3[i] = (s[i] * s[i]) * s[i];
+    s4[i] = s3[i] * s[i];
+  }
+  for (int i = 0; i < count; ++i)
+  {
+    s[i] = libraryTanh(s[i]);
+    s3[i] = libraryTanh(s3[i]);
+    s4[i] = libraryTanh(s4[i]);
+  }
+  for (int i = 0; i < count; ++i) out[i] = (s[i] - (0.01 * s3[i] - 0.01 * s4[i])) / divide[i];
 }
 
 // True when any of the values is an infinity or a NaN. Adding one to the exponent field carries
@@ -135,11 +166,11 @@ void ProcessChunk(Quillmere& q, const BlockValues& v, const double* inL, const d
   }
   processCascade(q.satPreFilters, preInL, preInR, preL, preR, n);
 
-  // Saturator. "Oversample" gives a factor of 0 or 2.
-  const bool oversampled = v.oversampleFactor > 0;
+  // Saturator. "Oversample" gives a factor of 0 or 2. While it is 2 the factor smoother's z is at
+  // least 2 x inputWeight, never 0.0, so every frame takes the oversampled pair.
   const double factorTarget = static_cast<double>(v.oversampleFactor);
   double z[kChunk];
-  if (oversampled)
+  if (v.oversampleFactor > 0)
   {
     alignas(32) double upL[2 * kChunk], upR[2 * kChunk], uL[2 * kChunk], uR[2 * kChunk];
     for (int j = 0; j < n; ++j)
@@ -150,46 +181,38 @@ void ProcessChunk(Quillmere& q, const BlockValues& v, const double* inL, const d
     }
     processOSAABlock(q.interpolatorL, upL, uL, 2 * n, 1);
     processOSAABlock(q.interpolatorR, upR, uR, 2 * n, 1);
-    double g[8 * kChunk];
-    Steps(q.inputGainSmoother, v.inputGain, g, 8 * n);
+    alignas(32) double g1[2 * kChunk], g2[2 * kChunk], g3[2 * kChunk], g4[2 * kChunk];
+    Steps4(q.inputGainSmoother, v.inputGain, g1, g2, g3, g4, 2 * n);
+    for (int i = 0; i < 2 * n; ++i)
+    {
+      uL[i] = uL[i] + uL[i]; // restores the level the zero-stuffing halves
+      uR[i] = uR[i] + uR[i];
+    }
     // The decimators' inputs go where the interpolators' came from.
     double* downL = upL;
     double* downR = upR;
-    for (int i = 0; i < 2 * n; ++i)
-    {
-      const double* gi = g + 4 * i;
-      downL[i] = Saturate((uL[i] + uL[i]) * gi[0]) / gi[1];
-      downR[i] = Saturate((uR[i] + uR[i]) * gi[2]) / gi[3];
-    }
+    SaturateBlock(uL, g1, g2, downL, 2 * n);
+    SaturateBlock(uR, g3, g4, downR, 2 * n);
     processOSAABlock(q.decimatorL, downL, satL, 2 * n, 2);
     processOSAABlock(q.decimatorR, downR, satR, 2 * n, 2);
     q.osHeldOutL = satL[n - 1];
     q.osHeldOutR = satR[n - 1];
     Steps(q.osFactorSmoother, factorTarget, z, n);
-    // z is at least 2 x inputWeight while oversampling, so this never serves in practice; it keeps
-    // the rule that a z of exactly 0.0 means the base-rate saturator.
-    for (int j = 0; j < n; ++j)
-      if (z[j] == 0.0)
-      {
-        double h[4];
-        Steps(q.inputGainSmoother, v.inputGain, h, 4);
-        satL[j] = Saturate(static_cast<double>(preL[j]) * h[0]) / h[1];
-        satR[j] = Saturate(static_cast<double>(preR[j]) * h[2]) / h[3];
-      }
   }
   else
   {
     // Also while z still decays after "Oversample" went off: the switch-off takes effect at once
     // instead of holding the last oversampled pair.
     Steps(q.osFactorSmoother, factorTarget, z, n);
-    double g[4 * kChunk];
-    Steps(q.inputGainSmoother, v.inputGain, g, 4 * n);
+    alignas(32) double g1[kChunk], g2[kChunk], g3[kChunk], g4[kChunk], wideL[kChunk], wideR[kChunk];
+    Steps4(q.inputGainSmoother, v.inputGain, g1, g2, g3, g4, n);
     for (int j = 0; j < n; ++j)
     {
-      const double* gj = g + 4 * j;
-      satL[j] = Saturate(static_cast<double>(preL[j]) * gj[0]) / gj[1];
-      satR[j] = Saturate(static_cast<double>(preR[j]) * gj[2]) / gj[3];
+      wideL[j] = preL[j];
+      wideR[j] = preR[j];
     }
+    SaturateBlock(wideL, g1, g2, satL, n);
+    SaturateBlock(wideR, g3, g4, satR, n);
   }
 
   // Post sections, then the equaliser at twice the rate: the frame's sample, then a stuffed zero.
