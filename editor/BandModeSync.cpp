@@ -1,21 +1,20 @@
 #include "editor/BandModeSync.h"
 
-#include <utility>
-
 namespace
 {
 using iplug::igraphics::IAnimationFunction;
 using iplug::igraphics::IGraphics;
 
-template <int... I> IAnimationFunction Make(int band, IGraphics* pGraphics, std::integer_sequence<int, I...>)
+template <int Band> IAnimationFunction Make(IGraphics* pGraphics)
 {
-  IAnimationFunction f;
-  ((band == I + 1 ? (void)(f = BandModeSync<I + 1>(pGraphics)) : (void)0), ...);
-  return f;
+  return BandModeSync<Band>(pGraphics);
 }
+
+constexpr IAnimationFunction (*kMakers[10])(IGraphics*) = {Make<1>, Make<2>, Make<3>, Make<4>, Make<5>,
+                                                           Make<6>, Make<7>, Make<8>, Make<9>, Make<10>};
 } // namespace
 
 IAnimationFunction MakeBandModeSync(int band, IGraphics* pGraphics)
 {
-  return Make(band, pGraphics, std::make_integer_sequence<int, 10>{});
+  return band >= 1 && band <= 10 ? kMakers[band - 1](pGraphics) : IAnimationFunction();
 }
