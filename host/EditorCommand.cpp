@@ -28,6 +28,8 @@ using iplug::igraphics::IMouseMod;
 
 constexpr const char* kName = "quillmere-host editor";
 constexpr double kFrameMs = 1000.0 / 60.0;
+// The kit moves the controls to host changes every 20 ms.
+constexpr double kParamTimerMs = 20.0;
 
 void PrintHelp(FILE* out)
 {
@@ -47,6 +49,7 @@ void PrintHelp(FILE* out)
                     "                         wheel X Y D [shift] wait MS\n"
                     "                         host PARAM VALUE    (a host change; PARAM as in render --set)\n"
                     "                         restore FILE        close        open        png FILE\n"
+                    "                       png and --png draw a frame after pending host changes.\n"
                     "                       '#' starts a comment; blank lines are ignored.\n"
                     "  --png OUT.png        the frame after the events\n");
 }
@@ -278,7 +281,8 @@ public:
       error = "cannot write '" + path + "': the editor is closed";
       return false;
     }
-    Run(kFrameMs);
+    // Host changes reach the controls first, then a frame is drawn.
+    Run(kParamTimerMs + kFrameMs);
     if (!View()->WritePNG(path.c_str()))
     {
       error = "cannot write '" + path + "': " + std::strerror(errno);
