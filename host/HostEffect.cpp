@@ -161,17 +161,8 @@ std::vector<HostParameter> HostEffect::Parameters() const
   if (mEffect->GetNumberOfParameters(&count) != AAX_SUCCESS) return parameters;
   for (int32_t i = 0; i < count; ++i)
     if (const AAX_ParameterDescription* d = mEffect->GetParameterDescription(i))
-    {
-      HostParameter p;
-      p.id = d->identifier;
-      p.name = d->name;
-      p.minimum = d->minValue;
-      p.maximum = d->maxValue;
-      p.defaultValue = d->defaultValue;
-      p.label = d->label;
-      p.continuous = d->continuous;
-      parameters.push_back(std::move(p));
-    }
+      parameters.push_back(HostParameter{d->identifier, d->name, d->minValue, d->maxValue, d->defaultValue,
+                                         d->label, d->continuous});
   return parameters;
 }
 
