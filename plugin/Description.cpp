@@ -15,10 +15,10 @@
 namespace
 {
 // The same identity as the plug-in's configuration.
-constexpr const char* kPluginName = "Quillmere";
-constexpr const char* kChannelIOStr = "1-1 2-2";
-constexpr const char* kManufacturerName = "Marrowick";
-constexpr uint32_t kPackageVersion = 0x00010100; // 1.1.0
+constexpr const char* kPluginName = Quillmere::kPluginName;
+constexpr const char* kChannelIOStr = Quillmere::kChannelIOStr;
+constexpr const char* kManufacturerName = Quillmere::kMfrName;
+constexpr uint32_t kPackageVersion = static_cast<uint32_t>(Quillmere::kVersion);
 constexpr const char* kMidiNodeName = "Quillmere Midi";
 // Native and AudioSuite IDs of configurations 0 (mono) and 1 (stereo).
 constexpr uint32_t kNativeIDs[] = {0x49454631, 0x49454632};     // 'IEF1', 'IEF2'

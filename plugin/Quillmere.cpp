@@ -13,11 +13,11 @@ iplug::Config MakeConfig()
   iplug::Config config;
   config.nParams = Quillmere::kNumParams;
   config.nPresets = 1;
-  config.channelIOStr = "1-1 2-2";
-  config.pluginName = "Quillmere";
-  config.productName = "Quillmere";
-  config.mfrName = "Marrowick";
-  config.vendorVersion = 0x00010100;
+  config.channelIOStr = Quillmere::kChannelIOStr;
+  config.pluginName = Quillmere::kPluginName;
+  config.productName = Quillmere::kPluginName;
+  config.mfrName = Quillmere::kMfrName;
+  config.vendorVersion = Quillmere::kVersion;
   config.uniqueID = Quillmere::kUniqueID;
   config.mfrID = Quillmere::kMfrID;
   config.latency = 0;

@@ -15,6 +15,11 @@ class Quillmere final : public iplug::IPlugAAX
 public:
   static constexpr int kNumParams = 45;
   static constexpr int kNumBands = 10;
+  // Identity, shared by the configuration and the host description.
+  static constexpr const char* kPluginName = "Quillmere";
+  static constexpr const char* kMfrName = "Marrowick";
+  static constexpr const char* kChannelIOStr = "1-1 2-2";
+  static constexpr int kVersion = 0x00010100; // 1.1.0
   // 'QLM1', also the identifier of the state chunk.
   static constexpr int kUniqueID = 0x514C4D31;
   static constexpr int kMfrID = 0x4D72776B; // 'Mrwk'

@@ -64,7 +64,7 @@ public:
   AAX_Result GetParameterValueString(const char* identifier, double normalized,
                                      std::string* outText) const override;
   // Null for an unknown index.
-  const AAX_ParameterDescription* GetParameterDescription(int32_t index) const;
+  const AAX_ParameterDescription* GetParameterDescription(int32_t index) const override;
 
   // The host sets a value: refused for an unknown identifier or a value that is not a number;
   // otherwise clamped to 0..1 and handed to UpdateParameterNormalizedValue; the host's list takes
