@@ -119,7 +119,7 @@ void BM_CascadeBlock(benchmark::State& state)
   state.counters["per_section_step"] = benchmark::Counter(
       20.0 * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CascadeBlock)->Arg(32)->Arg(512);
+BENCHMARK(BM_CascadeBlock)->Arg(1)->Arg(32)->Arg(512);
 
 void BM_CascadePlain(benchmark::State& state)
 {
