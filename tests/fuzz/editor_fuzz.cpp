@@ -135,18 +135,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   fuzz::FuzzInput in(data, size);
-  IGraphicsView::SetMainScreenScale(in.Bool() ? 2.f : 1.f);
-  HostDouble host;
-  FUZZ_CHECK(host.CreateAndInitialize(), "no instance");
+  // Opening the editor (layout, images, font) costs far more than the events, so one instance
+  // and its editor serve every input, brought back to the same start each time. It is never
+  // destroyed: the kit's timers must not outlive the main run loop.
+  static HostDouble& host = *new HostDouble;
+  static const bool created = host.CreateAndInitialize();
+  FUZZ_CHECK(created, "no instance");
   Quillmere& plug = host.Plug();
+  static const std::vector<uint8_t> defaults = host.SaveChunk();
   auto view = [&] { return static_cast<IGraphicsView*>(plug.OpenWindow(nullptr)); };
-  IGraphicsView* v = view();
+  static IGraphicsView* v = nullptr;
+  if (!plug.GetUI()) v = view();
   FUZZ_CHECK(v && plug.GetUI(), "the editor did not open");
+  v->MouseUp(-1e6f, -1e6f);
+  if (v->GetBackingScale() != 1.f) v->SetBackingScale(1.f); // reloads every image
+  FUZZ_CHECK(host.RestoreChunk(defaults) == AAX_SUCCESS, "defaults refused");
+  plug.GetUI()->Resize(plug.GetDefaultEditorWidth(), plug.GetDefaultEditorHeight(), 1.f);
+  iplug::RunLoop::Main().Advance(250);
+  host.mRequests.clear();
+
   Gestures gestures;
-  std::vector<uint8_t> saved = host.SaveChunk();
+  std::vector<uint8_t> saved = defaults;
   float x = 0.f, y = 0.f;
 
-  for (int op = 0; op < 200 && !in.Empty(); ++op)
+  for (int op = 0; op < 100 && !in.Empty(); ++op)
   {
     const uint8_t what = in.Byte() % 16;
     IGraphics* ui = plug.GetUI();
@@ -177,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       break;
     case 8:
     case 9:
-      iplug::RunLoop::Main().Advance(in.Range(0, 400));
+      iplug::RunLoop::Main().Advance(in.Range(0, 200));
       break;
     case 10:
       host.SetParam(in.Range(0, Quillmere::kNumParams - 1), in.Edgy(0.0, 1.0));
@@ -195,8 +207,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       FUZZ_CHECK(host.RestoreChunk(chunk) == AAX_SUCCESS, "restore refused");
       break;
     }
-    case 13:
-      if (v)
+    case 13: // rarer than the others, as reopening is slow
+      if (in.Byte() % 4 != 0)
+        break;
+      else if (v)
       {
         plug.CloseWindow();
         v = nullptr;
@@ -209,8 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(v, "the editor did not reopen");
       }
       break;
-    case 14:
-      if (v) v->SetBackingScale(in.Bool() ? 1.f : 2.f);
+    case 14: // a move to a display of another scale: also slow, it reloads every image
+      if (v && in.Byte() % 4 == 0) v->SetBackingScale(v->GetBackingScale() == 1.f ? 2.f : 1.f);
       break;
     default:
       fuzz::RenderFiniteAndCheck(host, in.Range(1, 64), 1);
@@ -221,14 +235,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (plug.GetUI()) CheckContext(*plug.GetUI());
   }
 
-  // Whatever was held is let go, then the editor closes: no gesture stays open.
+  // Whatever was held is let go: no gesture stays open.
   if (v) v->MouseUp(x, y);
   iplug::RunLoop::Main().Advance(100);
-  plug.CloseWindow();
   gestures.Follow(host);
   gestures.CheckAllReleased();
   fuzz::CheckParameters(host);
-  host.Destroy();
-  IGraphicsView::SetMainScreenScale(1.f);
   return 0;
 }

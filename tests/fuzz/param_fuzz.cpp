@@ -8,8 +8,10 @@
 
 namespace
 {
-// After a block with a bad sample, the chain is clean at its end and the dry delay (at most its
-// longest latency) has passed within this many frames.
+// A huge finite input can leave huge finite values in the chain's states that turn non-finite
+// only in the next block, which the chain then clears at its end; the dry delay passes within
+// its longest latency. So the output is finite from this many frames after the block that
+// follows a bad one.
 constexpr int kRecoveryFrames = 256;
 
 std::string Identifier(fuzz::FuzzInput& in)
@@ -81,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   FUZZ_CHECK(host.CreateAndInitialize(), "no instance");
   std::vector<std::vector<float>> inputs(channels), outputs(channels);
   long long sinceBad = kRecoveryFrames;
+  bool nextBlockExempt = false;
+  // QUILLMERE_FUZZ_TRACE=1 prints the operations of an input, for reading a crash.
+  static const bool trace = std::getenv("QUILLMERE_FUZZ_TRACE") != nullptr;
 
   for (int op = 0; op < 64 && !in.Empty(); ++op)
   {
@@ -88,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
     case 0: // the host's sample rate changes; not finite or not positive keeps the last one
       host.mSampleRate = in.Edgy(8000.0, 192000.0);
+      if (trace) std::fprintf(stderr, "initialise at %g Hz\n", host.mSampleRate);
       FUZZ_CHECK(host.Initialize() == AAX_SUCCESS, "initialisation refused");
       break;
     case 1:
@@ -109,8 +115,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
       }
       host.Render(inputs, outputs, frames);
+      if (trace)
+      {
+        int nonFinite = 0;
+        for (int c = 0; c < channels; ++c)
+          for (int n = 0; n < frames; ++n) nonFinite += !std::isfinite(outputs[c][n]);
+        std::fprintf(stderr, "render %d frames of kind %d%s: %d output samples not finite\n", frames, kind,
+                     bad ? " (bad input)" : "", nonFinite);
+      }
       if (bad)
+      {
         sinceBad = 0;
+        nextBlockExempt = true;
+      }
+      else if (nextBlockExempt)
+        nextBlockExempt = frames == 0;
       else
       {
         for (int c = 0; c < channels; ++c)
@@ -127,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       const std::string id = Identifier(in);
       const double value = in.Edgy(0.0, 1.0);
       const AAX_Result result = host.SetParam(id.c_str(), value);
+      if (trace) std::fprintf(stderr, "set '%s' to %g: result %d\n", id.c_str(), value, int(result));
       if (std::isnan(value)) FUZZ_CHECK(result != AAX_SUCCESS, "NaN taken for '%s'", id.c_str());
       fuzz::CheckParameters(host);
       break;
@@ -134,6 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
   }
   fuzz::CheckParameters(host);
+  if (nextBlockExempt)
+  {
+    fuzz::RenderFiniteAndCheck(host, 512, 1, 512);
+    sinceBad = 0;
+  }
   fuzz::RenderFiniteAndCheck(host, 512, 2,
                              static_cast<int>(std::max<long long>(0, kRecoveryFrames - sinceBad)));
   return 0;

@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static HostDouble host;
+  // One instance for the whole run, never destroyed: the kit's timer must not outlive the main
+  // run loop, which static destruction would end first.
+  static HostDouble& host = *new HostDouble;
   static const bool created = host.CreateAndInitialize();
   FUZZ_CHECK(created, "no instance");
 
