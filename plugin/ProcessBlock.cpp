@@ -109,8 +109,9 @@ bool AnyNonFinite(const double* v, int n)
 
 // A value that is not finite can still arise inside the chain (a finite input beyond single
 // precision, say); it would ring in the sections for good, so the affected channel's sections
-// and half-band histories start again from silence.
-void ClearNonFiniteState(Quillmere& q)
+// and half-band histories start again from silence. The oversampling filters change only in
+// blocks that oversample, and were left finite by the last of those.
+void ClearNonFiniteState(Quillmere& q, bool oversampled)
 {
   for (int c = 0; c < 2; ++c)
   {
@@ -119,8 +120,9 @@ void ClearNonFiniteState(Quillmere& q)
     OSEQ& eqDown = c == 0 ? q.eqDecimatorL : q.eqDecimatorR;
     double& held = c == 0 ? q.osHeldOutL : q.osHeldOutR;
     Biquad* banks[] = {q.satPreFilters, q.satPostFilters, q.eqFilters};
-    bool bad = AnyNonFinite(&held, 1) || AnyNonFinite(up.history, 129) || AnyNonFinite(down.history, 129) ||
-               AnyNonFinite(eqDown.history, 65);
+    bool bad = AnyNonFinite(eqDown.history, 65) ||
+               (oversampled &&
+                (AnyNonFinite(&held, 1) || AnyNonFinite(up.history, 129) || AnyNonFinite(down.history, 129)));
     for (int k = 0; k < Quillmere::kNumBands; ++k)
       for (const Biquad* bank : banks)
       {
@@ -321,7 +323,7 @@ void Quillmere::ProcessBlock(double** inputs, double** outputs, int nFrames)
       const int n = nFrames - start < kChunk ? nFrames - start : kChunk;
       ProcessChunk(*this, v, inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start, n);
     }
-    ClearNonFiniteState(*this);
+    ClearNonFiniteState(*this, v.oversampleFactor > 0);
   }
 
   const int latency = mainBypass * dryDelayLength;
