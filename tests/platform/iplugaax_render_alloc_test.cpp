@@ -1,6 +1,7 @@
 // The kit's render path allocates nothing in steady state: not across block growth within the
 // reserved size, latency changes, or the host's master bypass.
 #include "RecordingPlug.h"
+#include "tests/AllocationHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,37 +14,11 @@ namespace
 std::atomic<bool> gCounting{false};
 std::atomic<int> gAllocations{0};
 
-void* Allocate(std::size_t size)
-{
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
 } // namespace
 
-void* operator new(std::size_t size)
+void OnTestAllocation(std::size_t)
 {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-  return Allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-  std::free(p);
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
 }
 
 TEST(RenderAllocation, NoneAcrossGrowthLatencyChangesAndBypass)

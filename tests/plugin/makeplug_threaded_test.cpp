@@ -1,6 +1,7 @@
 // Creation through MakePlug: instances created on two threads at once are built one after the
 // other, and a construction that throws leaves no object and no locked mutex.
 #include "HostDouble.h"
+#include "tests/AllocationHooks.h"
 
 #include "RunLoop.h"
 
@@ -26,23 +27,6 @@ std::atomic<bool> gFailObjectAllocation{false};
 std::atomic<int> gObjectAllocations{0};
 Clock::time_point gObjectAllocatedAt[2];
 
-void* Allocate(std::size_t size)
-{
-  if (size == sizeof(Quillmere))
-  {
-    if (gFailObjectAllocation.exchange(false)) throw std::bad_alloc();
-    const int n = gObjectAllocations.fetch_add(1);
-    if (gHoldObjectAllocation.load() && n < 2)
-    {
-      gObjectAllocatedAt[n] = Clock::now();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
-  if (gFailAtAllocation.load() >= 0 && gFailAtAllocation.fetch_sub(1) == 0) throw std::bad_alloc();
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
 // Whether MakePlug can run to the end on another thread within a generous time.
 bool MakePlugCompletesOnAnotherThread()
 {
@@ -58,29 +42,19 @@ bool MakePlugCompletesOnAnotherThread()
 }
 } // namespace
 
-void* operator new(std::size_t size)
+void OnTestAllocation(std::size_t size)
 {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-  return Allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-  std::free(p);
+  if (size == sizeof(Quillmere))
+  {
+    if (gFailObjectAllocation.exchange(false)) throw std::bad_alloc();
+    const int n = gObjectAllocations.fetch_add(1);
+    if (gHoldObjectAllocation.load() && n < 2)
+    {
+      gObjectAllocatedAt[n] = Clock::now();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  if (gFailAtAllocation.load() >= 0 && gFailAtAllocation.fetch_sub(1) == 0) throw std::bad_alloc();
 }
 
 TEST(MakePlug, TwoThreadsAtOnceAreBuiltOneAfterTheOther)

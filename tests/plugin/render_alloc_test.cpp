@@ -3,9 +3,7 @@
 // size, the main switch and the host's master bypass. Every global operator new and, outside the
 // sanitizer builds (which own malloc), every malloc is counted.
 #include "HostDouble.h"
-
-// The replacements below pair every operator new with free() on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "tests/AllocationHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,58 +23,9 @@ void Count()
 }
 } // namespace
 
-void* operator new(std::size_t n)
+void OnTestAllocation(std::size_t)
 {
   Count();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n)
-{
-  return operator new(n);
-}
-void* operator new(std::size_t n, std::align_val_t a)
-{
-  Count();
-  const std::size_t align = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a)
-{
-  return operator new(n, a);
-}
-void operator delete(void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept
-{
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
-{
-  std::free(p);
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
