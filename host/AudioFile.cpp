@@ -41,9 +41,8 @@ bool Finish(const std::string& temp, const std::string& path, std::string& error
   }
   return true;
 }
-} // namespace
-
-bool ReadAudio(const std::string& path, Audio& audio, std::string& error)
+// A folder or a device would read as an odd error later; name the problem at once.
+bool CheckReadableFile(const std::string& path, std::string& error)
 {
   struct stat st
   {
@@ -58,6 +57,13 @@ bool ReadAudio(const std::string& path, Audio& audio, std::string& error)
     error = "cannot read '" + path + "': not a regular file";
     return false;
   }
+  return true;
+}
+} // namespace
+
+bool ReadAudio(const std::string& path, Audio& audio, std::string& error)
+{
+  if (!CheckReadableFile(path, error)) return false;
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file)
@@ -135,19 +141,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& data, std::string& error)
 {
-  struct stat st
-  {
-  };
-  if (stat(path.c_str(), &st) != 0)
-  {
-    error = "cannot read '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode))
-  {
-    error = "cannot read '" + path + "': not a regular file";
-    return false;
-  }
+  if (!CheckReadableFile(path, error)) return false;
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file)
   {

@@ -9,6 +9,7 @@
 #include "host/Commands.h"
 #include "host/HostEffect.h"
 #include "host/LoadedBundle.h"
+#include "host/StateFile.h"
 #include "platform/igraphics/IHostWindow.h"
 
 #include <cerrno>
@@ -212,21 +213,6 @@ IMouseMod Mod(const std::vector<std::string>& args, size_t from, bool leftButton
   return mod;
 }
 
-bool ReadState(const std::string& path, std::vector<unsigned char>& data, std::string& error)
-{
-  if (!host::ReadWholeFile(path, data, error))
-  {
-    error = "state file: " + error;
-    return false;
-  }
-  if (data.empty())
-  {
-    error = "state file '" + path + "' is empty";
-    return false;
-  }
-  return true;
-}
-
 bool WriteFile(const std::string& path, const std::vector<unsigned char>& data, std::string& error)
 {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -373,7 +359,7 @@ bool Replay(const std::vector<Event>& events, const std::string& fileName, Sessi
     else if (e.verb == "restore")
     {
       std::vector<unsigned char> state;
-      if (!ReadState(a[0], state, error))
+      if (!host::ReadStateFile(kName, a[0], state, error))
       {
         error = where + error;
         return false;
@@ -466,7 +452,7 @@ int RunEditorCommand(int argc, char** argv)
 
   // Everything read is checked before the bundle is loaded.
   std::vector<unsigned char> state;
-  if (!o.state.empty() && !ReadState(o.state, state, error)) return Fail(error);
+  if (!o.state.empty() && !host::ReadStateFile(kName, o.state, state, error)) return Fail(error);
   std::vector<Event> events;
   if (!o.events.empty())
   {

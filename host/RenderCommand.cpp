@@ -4,6 +4,7 @@
 #include "host/Commands.h"
 #include "host/HostEffect.h"
 #include "host/LoadedBundle.h"
+#include "host/StateFile.h"
 #include "host/TestSignal.h"
 #include <algorithm>
 #include <climits>
@@ -24,7 +25,6 @@ namespace host
 namespace
 {
 constexpr const char* kName = "quillmere-host render";
-constexpr size_t kChunkBytes = 372; // editor width, height, scale, then 45 float64 values
 constexpr int kMaxBlock = 1 << 16;
 
 void PrintHelp(FILE* out)
@@ -101,43 +101,6 @@ bool CheckWritable(const std::string& path, const char* what, std::string& error
     error = std::string("cannot write ") + what + " '" + path + "': " + std::strerror(errno);
     return false;
   }
-  return true;
-}
-
-// A saved chunk must hold finite values wherever it holds them; a short one is restored as far
-// as it goes, which is what the plug-in's reader does, but the user is told.
-bool CheckState(const std::string& path, const std::vector<unsigned char>& data, std::string& error)
-{
-  if (data.size() >= 12)
-  {
-    float scale;
-    std::memcpy(&scale, data.data() + 8, sizeof(scale));
-    if (!std::isfinite(scale))
-    {
-      error = "state file '" + path + "' is damaged: the editor scale is not a number";
-      return false;
-    }
-  }
-  for (size_t i = 0; 12 + 8 * i + 8 <= std::min(data.size(), kChunkBytes); ++i)
-  {
-    double v;
-    std::memcpy(&v, data.data() + 12 + 8 * i, sizeof(v));
-    if (!std::isfinite(v))
-    {
-      error = "state file '" + path + "' is damaged: value " + std::to_string(i) + " (parameter \"" +
-              std::to_string(i + 1) + "\") is not a number";
-      return false;
-    }
-  }
-  if (data.size() < kChunkBytes)
-    std::fprintf(stderr,
-                 "%s: warning: state file '%s' holds %zu bytes, not %zu; restoring what it holds (later "
-                 "parameters keep their values)\n",
-                 kName, path.c_str(), data.size(), kChunkBytes);
-  else if (data.size() > kChunkBytes)
-    std::fprintf(stderr,
-                 "%s: warning: state file '%s' holds %zu bytes; the %zu after the first %zu are ignored\n",
-                 kName, path.c_str(), data.size(), data.size() - kChunkBytes, kChunkBytes);
   return true;
 }
 
@@ -286,8 +249,7 @@ int RunRenderCommand(int argc, char** argv)
   std::vector<unsigned char> state;
   if (!o.state.empty())
   {
-    if (!ReadWholeFile(o.state, state, error)) return Fail("state file: " + error);
-    if (!CheckState(o.state, state, error)) return Fail(error);
+    if (!ReadStateFile(kName, o.state, state, error)) return Fail(error);
   }
 
   std::vector<AutomationEvent> events;
