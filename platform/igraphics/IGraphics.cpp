@@ -264,6 +264,13 @@ void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float delta
   const int idx = GetMouseControlIdx(x, y);
   IControl* control = idx == kCornerResizerIdx ? mCornerResizer.get() : GetControl(idx);
   if (!control) return;
+  // On the control the mouse holds, the step belongs to the open gesture: a gesture of its own
+  // would touch the parameter a second time and release it while it is still held.
+  if (control == mCapturedControl)
+  {
+    control->OnMouseWheel(x, y, mod, delta);
+    return;
+  }
   // Each step is a gesture of its own: touch, value, release.
   const bool wasOpen = mGestureOpen;
   mGestureOpen = false;
