@@ -34,8 +34,17 @@ public:
   size_t Remaining() const { return Empty() ? 0 : mSize - mPos; }
 
   uint8_t Byte() { return Empty() ? 0 : mData[mPos++]; }
-  uint16_t U16() { return static_cast<uint16_t>(Byte() | (Byte() << 8)); }
-  uint32_t U32() { return static_cast<uint32_t>(U16()) | (static_cast<uint32_t>(U16()) << 16); }
+  // Little-endian; each read is its own statement, as the order of operands is the compiler's.
+  uint16_t U16()
+  {
+    const unsigned low = Byte();
+    return static_cast<uint16_t>(low | (unsigned(Byte()) << 8));
+  }
+  uint32_t U32()
+  {
+    const uint32_t low = U16();
+    return low | (static_cast<uint32_t>(U16()) << 16);
+  }
   bool Bool() { return (Byte() & 1) != 0; }
 
   // lo ... hi inclusive.

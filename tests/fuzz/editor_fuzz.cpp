@@ -32,6 +32,7 @@ public:
     for (; mSeen < host.mRequests.size(); ++mSeen)
     {
       const HostDouble::Request& r = host.mRequests[mSeen];
+      if (mTrace) std::fprintf(stderr, "  host: %s '%s' %g\n", kKinds[r.kind], r.id.c_str(), r.value);
       if (r.kind == HostDouble::Request::kTouch)
       {
         FUZZ_CHECK(mOpen[r.id] == 0, "a second touch of '%s' before its release", r.id.c_str());
@@ -49,7 +50,10 @@ public:
     for (const auto& [id, open] : mOpen) FUZZ_CHECK(open == 0, "'%s' touched and never released", id.c_str());
   }
 
+  bool mTrace = false;
+
 private:
+  static constexpr const char* kKinds[] = {"touch", "value", "release"};
   size_t mSeen = 0;
   std::map<std::string, int> mOpen;
 };
@@ -155,6 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   host.mRequests.clear();
 
   Gestures gestures;
+  // QUILLMERE_FUZZ_TRACE=1 prints the operations of an input and what the host heard.
+  gestures.mTrace = std::getenv("QUILLMERE_FUZZ_TRACE") != nullptr;
   std::vector<uint8_t> saved = defaults;
   float x = 0.f, y = 0.f;
 
@@ -163,10 +169,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t what = in.Byte() % 16;
     IGraphics* ui = plug.GetUI();
     if (what <= 6 && ui) Point(in, *ui, x, y);
+    if (gestures.mTrace)
+      std::fprintf(stderr, "op %d at %g, %g (control %d)\n", what, double(x), double(y),
+                   ui ? ui->GetMouseControlIdx(x / ui->GetDrawScale(), y / ui->GetDrawScale()) : -9);
     switch (what)
     {
     case 0:
-      if (v) v->MouseDown(x, y, in.Range(1, 4), Modifiers(in));
+      if (v)
+      {
+        const int clicks = in.Range(1, 4); // read in order: argument order is the compiler's
+        v->MouseDown(x, y, clicks, Modifiers(in));
+      }
       break;
     case 1:
       if (v) v->MouseUp(x, y, Modifiers(in));
@@ -179,7 +192,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       if (v) v->MouseMoved(x, y, Modifiers(in));
       break;
     case 5:
-      if (v) v->ScrollWheel(x, y, WheelDelta(in), Modifiers(in));
+      if (v)
+      {
+        const float delta = WheelDelta(in);
+        v->ScrollWheel(x, y, delta, Modifiers(in));
+      }
       break;
     case 6:
       if (v) v->RightMouseDown(x, y, Modifiers(in));
@@ -192,8 +209,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       iplug::RunLoop::Main().Advance(in.Range(0, 200));
       break;
     case 10:
-      host.SetParam(in.Range(0, Quillmere::kNumParams - 1), in.Edgy(0.0, 1.0));
-      break;
+    {
+      const int idx = in.Range(0, Quillmere::kNumParams - 1);
+      host.SetParam(idx, in.Edgy(0.0, 1.0));
+    }
+    break;
     case 11:
       saved = host.SaveChunk();
       break;
@@ -203,7 +223,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       std::vector<uint8_t> chunk = saved;
       const int changes = in.Byte() % 4;
       for (int i = 0; i < changes && !chunk.empty(); ++i)
-        chunk[in.Range(0, static_cast<int>(chunk.size()) - 1)] = in.Byte();
+      {
+        const int at = in.Range(0, static_cast<int>(chunk.size()) - 1);
+        chunk[static_cast<size_t>(at)] = in.Byte();
+      }
       FUZZ_CHECK(host.RestoreChunk(chunk) == AAX_SUCCESS, "restore refused");
       break;
     }
