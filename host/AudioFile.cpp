@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,20 @@ bool CheckReadableFile(const std::string& path, std::string& error)
   }
   return true;
 }
+
+// libsndfile reads a file whose header promises more audio than the file holds as far as it
+// goes and says so only in its log ("data : 2000 (should be 1000)"). The unknown-length mark
+// of a file written as a stream (0xFFFFFFFF) is no such promise.
+bool HeaderPromisesMore(SNDFILE* file, long long& declared, long long& held)
+{
+  char log[16384] = {};
+  sf_command(file, SFC_GET_LOG_INFO, log, sizeof(log) - 1);
+  for (const char* p = log; (p = std::strstr(p, "data : ")) != nullptr; ++p)
+    if (std::sscanf(p, "data : %lld (should be %lld)", &declared, &held) == 2 && declared > held &&
+        declared != 0xFFFFFFFFLL)
+      return true;
+  return false;
+}
 } // namespace
 
 bool ReadAudio(const std::string& path, Audio& audio, std::string& error)
@@ -74,6 +89,14 @@ bool ReadAudio(const std::string& path, Audio& audio, std::string& error)
       error = "'" + path + "' is not an audio file libsndfile can read (" + sf_strerror(nullptr) + ")";
     return false;
   }
+  long long declared = 0, held = 0;
+  if (HeaderPromisesMore(file, declared, held))
+  {
+    error = "'" + path + "' is truncated: its header promises " + std::to_string(declared) +
+            " bytes of audio, the file holds " + std::to_string(held);
+    sf_close(file);
+    return false;
+  }
   audio.channels = info.channels;
   audio.sampleRate = info.samplerate;
   audio.frames = 0;
@@ -83,6 +106,13 @@ bool ReadAudio(const std::string& path, Audio& audio, std::string& error)
     audio.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
     audio.frames = sf_readf_float(file, audio.samples.data(), info.frames);
     audio.samples.resize(static_cast<size_t>(audio.frames) * static_cast<size_t>(info.channels));
+  }
+  if (audio.frames < info.frames)
+  {
+    error = "'" + path + "' is truncated or damaged: " + std::to_string(audio.frames) + " of its " +
+            std::to_string(info.frames) + " frames could be read";
+    sf_close(file);
+    return false;
   }
   sf_close(file);
   return true;
