@@ -27,6 +27,20 @@ inline void CheckParameters(const HostDouble& host)
   FUZZ_CHECK(bypass >= 0.0 && bypass <= 1.0, "host master bypass is %g", bypass);
 }
 
+// Every parameter's value and the host's list, master bypass included, in one vector.
+inline std::vector<double> Values(const HostDouble& host)
+{
+  std::vector<double> values;
+  for (int i = 0; i < host.Plug().NParams(); ++i)
+  {
+    values.push_back(host.Plug().GetParam(i)->Value());
+    values.push_back(host.HostValue(std::to_string(i + 1).c_str()));
+  }
+  values.push_back(host.HostValue(iplug::IPlugAAX::kMasterBypassID));
+  values.push_back(host.Plug().GetHostBypass() ? 1.0 : 0.0);
+  return values;
+}
+
 // Renders blocks of `frames` of a quiet finite two-tone signal and checks the output is finite
 // from frame `settle` on.
 inline void RenderFiniteAndCheck(HostDouble& host, int frames, int blocks, int settle = 0)

@@ -145,9 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
       const std::string id = Identifier(in);
       const double value = in.Edgy(0.0, 1.0);
+      const std::vector<double> before = fuzz::Values(host);
       const AAX_Result result = host.SetParam(id.c_str(), value);
       if (trace) std::fprintf(stderr, "set '%s' to %g: result %d\n", id.c_str(), value, int(result));
       if (std::isnan(value)) FUZZ_CHECK(result != AAX_SUCCESS, "NaN taken for '%s'", id.c_str());
+      // A refused value changes nothing.
+      if (result != AAX_SUCCESS)
+        FUZZ_CHECK(fuzz::Values(host) == before, "refused '%s' changed a value", id.c_str());
       fuzz::CheckParameters(host);
       break;
     }
