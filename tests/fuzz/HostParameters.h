@@ -24,15 +24,8 @@ inline const std::vector<host::HostParameter>& PlugInParameters()
     {
       const AAX_ParameterDescription* d = instance.Effect()->GetParameterDescription(i);
       FUZZ_CHECK(d, "no description for parameter %d", i);
-      host::HostParameter p;
-      p.id = d->identifier;
-      p.name = d->name;
-      p.minimum = d->minValue;
-      p.maximum = d->maxValue;
-      p.defaultValue = d->defaultValue;
-      p.label = d->label;
-      p.continuous = d->continuous;
-      list.push_back(p);
+      list.push_back(host::HostParameter{d->identifier, d->name, d->minValue, d->maxValue, d->defaultValue,
+                                         d->label, d->continuous});
     }
     FUZZ_CHECK(list.size() == 46, "%zu host parameters", list.size());
     return list;
