@@ -207,6 +207,9 @@ TEST(StressThreads, RenderHostThreadsAndEditorAtOnceEndConsistent)
   EXPECT_GT(hostCalls, 100);
 
   // A last restore from a host thread; once the main loop has run, every side agrees with it.
+  // The kit's queue of host changes for the editor keeps 512 and drops the rest, so the restore
+  // starts from a drained queue: what this checks is that nothing is lost or reordered below that.
+  iplug::RunLoop::Main().Advance(100);
   std::thread([&] { EXPECT_EQ(host.RestoreChunk(chunks[1]), AAX_SUCCESS); }).join();
   iplug::RunLoop::Main().Advance(100);
   const std::vector<double> expected = ChunkValues(chunks[1]);
