@@ -3,6 +3,7 @@
 // a finite input is finite; and what the instance then saves restores to itself unchanged.
 #include "PlugChecks.h"
 
+#include <climits>
 #include <cstring>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -49,5 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   record.mData = const_cast<uint8_t*>(saved.data());
   FUZZ_CHECK(host.Effect()->CompareActiveChunk(&record, &equal) == AAX_SUCCESS && equal,
              "the active state differs from what it saved");
+
+  // The plug-in's reader straight, at positions a caller might hand it: it reads within the
+  // chunk or reports that a field was missing, and every parameter stays in range.
+  iplug::IByteChunk chunk;
+  chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
+  const int n = static_cast<int>(size);
+  for (const int start : {-1, 1, 7, n / 2, n - 1, n, n + 8, INT_MAX - 4})
+  {
+    const int end = host.Plug().UnserializeState(chunk, start);
+    FUZZ_CHECK(end == -1 || (end >= start && end <= n), "read from %d of %d bytes ended at %d", start, n,
+               end);
+    fuzz::CheckParameters(host);
+  }
   return 0;
 }
