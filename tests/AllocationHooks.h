@@ -64,3 +64,27 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 {
   std::free(p);
 }
+
+// Define QUILLMERE_HOOK_MALLOC before the include to pass malloc, calloc and realloc through
+// OnTestAllocation as well; OnTestAllocation must then neither throw nor allocate. Sanitizer builds
+// own malloc, so there only operator new is seen.
+#if defined(QUILLMERE_HOOK_MALLOC) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
+extern "C" void* malloc(std::size_t n)
+{
+  OnTestAllocation(n);
+  return __libc_malloc(n);
+}
+extern "C" void* calloc(std::size_t n, std::size_t m)
+{
+  OnTestAllocation(n * m);
+  return __libc_calloc(n, m);
+}
+extern "C" void* realloc(void* p, std::size_t n)
+{
+  OnTestAllocation(n);
+  return __libc_realloc(p, n);
+}
+#endif

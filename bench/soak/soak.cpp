@@ -10,6 +10,7 @@
 #include "AAX_StemFormats.h"
 #include "IPlugAAX.h"
 #include "plugin/Quillmere.h"
+#define QUILLMERE_HOOK_MALLOC
 #include "tests/AllocationHooks.h"
 
 #include <benchmark/benchmark.h>
@@ -206,27 +207,6 @@ void OnTestAllocation(std::size_t)
 {
   Count();
 }
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-extern "C" void* __libc_malloc(std::size_t);
-extern "C" void* __libc_calloc(std::size_t, std::size_t);
-extern "C" void* __libc_realloc(void*, std::size_t);
-extern "C" void* malloc(std::size_t n)
-{
-  Count();
-  return __libc_malloc(n);
-}
-extern "C" void* calloc(std::size_t n, std::size_t m)
-{
-  Count();
-  return __libc_calloc(n, m);
-}
-extern "C" void* realloc(void* p, std::size_t n)
-{
-  Count();
-  return __libc_realloc(p, n);
-}
-#endif
 
 int main(int argc, char** argv)
 {

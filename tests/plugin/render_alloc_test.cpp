@@ -3,6 +3,7 @@
 // size, the main switch and the host's master bypass. Every global operator new and, outside the
 // sanitizer builds (which own malloc), every malloc is counted.
 #include "HostDouble.h"
+#define QUILLMERE_HOOK_MALLOC
 #include "tests/AllocationHooks.h"
 
 #include <gtest/gtest.h>
@@ -27,27 +28,6 @@ void OnTestAllocation(std::size_t)
 {
   Count();
 }
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-extern "C" void* __libc_malloc(std::size_t);
-extern "C" void* __libc_calloc(std::size_t, std::size_t);
-extern "C" void* __libc_realloc(void*, std::size_t);
-extern "C" void* malloc(std::size_t n)
-{
-  Count();
-  return __libc_malloc(n);
-}
-extern "C" void* calloc(std::size_t n, std::size_t m)
-{
-  Count();
-  return __libc_calloc(n, m);
-}
-extern "C" void* realloc(void* p, std::size_t n)
-{
-  Count();
-  return __libc_realloc(p, n);
-}
-#endif
 
 namespace
 {
