@@ -161,6 +161,14 @@ void IPlugProcessor::ProcessBypassed(int nFrames)
   const int n = std::clamp(nFrames, 0, mBlockSize);
   const int connected = NChannelsConnected(kOutput);
   const int length = mBypassDelayLength;
+  // What the delay still holds is from the last bypass, however long ago; played now it would be
+  // old audio (or an old bad sample) in the middle of the new.
+  if (mBypassDelayStale)
+  {
+    for (auto& chan : mBypassDelay) std::fill(chan.begin(), chan.end(), 0.0);
+    mBypassDelayPos = 0;
+    mBypassDelayStale = false;
+  }
   for (int i = 0; i < n; ++i)
   {
     for (int c = 0; c < connected; ++c)

@@ -86,10 +86,14 @@ protected:
 
   // Render thread, allocation-free. Host buffers may be null (read as silence, not written).
   void CopyInputsFromHost(const float* const* hostInputs, int nHostInputs, int nFrames);
-  void ProcessBuffers(int nFrames) { ProcessBlock(mInputPtrs.data(), mOutputPtrs.data(), nFrames); }
+  void ProcessBuffers(int nFrames)
+  {
+    mBypassDelayStale = true;
+    ProcessBlock(mInputPtrs.data(), mOutputPtrs.data(), nFrames);
+  }
   void CopyOutputsToHost(float* const* hostOutputs, int nHostOutputs, int nFrames) const;
   // The host's master bypass: connected inputs to the outputs, delayed by the bypass delay's
-  // length.
+  // length. A bypass that starts after processed blocks starts from a cleared delay.
   void ProcessBypassed(int nFrames);
   // Resizes the bypass delay to latency samples per channel and clears it; allocation-free up to
   // the reserved length.
@@ -113,5 +117,7 @@ private:
   std::vector<std::vector<double>> mBypassDelay;
   int mBypassDelayLength = 0;
   int mBypassDelayPos = 0;
+  // The delay holds input of an earlier bypass, not the latest input (render thread only).
+  bool mBypassDelayStale = false;
 };
 } // namespace iplug
