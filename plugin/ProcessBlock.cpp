@@ -2,7 +2,7 @@
 
 #include "dsp/BiquadCascade.h"
 #include "dsp/HalfbandBlock.h"
-#include "dsp/Tanh.h"
+#include "dsp/TanhBlock.h"
 
 #include <bit>
 #include <cmath>
@@ -88,12 +88,9 @@ void SaturateBlock(const double* x, const double* drive, const double* divide, d
     s3[i] = (s[i] * s[i]) * s[i];
     s4[i] = s3[i] * s[i];
   }
-  for (int i = 0; i < count; ++i)
-  {
-    s[i] = libraryTanh(s[i]);
-    s3[i] = libraryTanh(s3[i]);
-    s4[i] = libraryTanh(s4[i]);
-  }
+  libraryTanhBlock(s, s, count);
+  libraryTanhBlock(s3, s3, count);
+  libraryTanhBlock(s4, s4, count);
   for (int i = 0; i < count; ++i) out[i] = (s[i] - (0.01 * s3[i] - 0.01 * s4[i])) / divide[i];
 }
 
