@@ -3,6 +3,7 @@
 #include "dsp/CpuDispatch.h"
 
 #include <immintrin.h>
+#include <utility>
 
 // The vector helpers are internal and always inlined, so the vector-argument ABI note does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"

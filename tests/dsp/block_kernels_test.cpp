@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -82,6 +83,46 @@ TEST_P(BlockKernels, CascadeEqualsSectionBySection)
   {
     EXPECT_TRUE(same(plain[s].z1, fast[s].z1)) << s;
     EXPECT_TRUE(same(plain[s].z2, fast[s].z2)) << s;
+  }
+}
+
+TEST_P(BlockKernels, CascadeEqualsSectionBySectionAtTheEdgesOfFloat)
+{
+  // Outputs that overflow float, go subnormal or are signed zeros, on both channels; cleared
+  // sections give exact zeros for a silent start.
+  const float edges[] = {0.0f,   -0.0f,  1e-45f, -1e-39f, 1.2e-38f, 3.4e38f, -3.4e38f,
+                         2e-38f, 1e-30f, -7.0f,  0.0f,    65504.0f, -1e-44f, 1e38f};
+  const int n = frames();
+  for (bool cleared : {false, true})
+  {
+    Biquad plain[20], fast[20];
+    makeSections(plain, 11);
+    if (cleared)
+      for (Biquad& b : plain) b.z1 = b.z2 = 0.0;
+    std::memcpy(static_cast<void*>(fast), plain, sizeof plain);
+    std::vector<float> inL(n), inR(n), outL(n), outR(n);
+    for (int j = 0; j < n; ++j)
+    {
+      inL[j] = cleared && j < 12 ? 0.0f : edges[j % std::size(edges)];
+      inR[j] = -edges[(j * 5 + 3) % std::size(edges)];
+    }
+    processCascade(fast, inL.data(), inR.data(), outL.data(), outR.data(), n);
+    for (int j = 0; j < n; ++j)
+    {
+      float xl = inL[j], xr = inR[j];
+      for (int k = 0; k < 10; ++k)
+      {
+        xl = plain[2 * k].process(xl);
+        xr = plain[2 * k + 1].process(xr);
+      }
+      ASSERT_TRUE(same(outL[j], xl) || (std::isnan(outL[j]) && std::isnan(xl))) << cleared << " " << j;
+      ASSERT_TRUE(same(outR[j], xr) || (std::isnan(outR[j]) && std::isnan(xr))) << cleared << " " << j;
+    }
+    for (int s = 0; s < 20; ++s)
+    {
+      EXPECT_TRUE(same(plain[s].z1, fast[s].z1) || (std::isnan(plain[s].z1) && std::isnan(fast[s].z1))) << s;
+      EXPECT_TRUE(same(plain[s].z2, fast[s].z2) || (std::isnan(plain[s].z2) && std::isnan(fast[s].z2))) << s;
+    }
   }
 }
 
