@@ -97,25 +97,35 @@ constexpr OsaaIndex kOsaaIndex = makeOsaaIndex();
   double out0[kMaxCalls / 2 + 4], out1[kMaxCalls / 2 + 4];
 
   const double f0 = f.denormalOffset;
-  for (int j = 0; j < 64; ++j)
+  // E[j] = history[127 - 2j], O[j] = history[126 - 2j], four of each from eight neighbours.
+  for (int j = 0; j < 64; j += 4)
   {
-    E[j] = f.history[127 - 2 * j];
-    O[j] = f.history[126 - 2 * j];
+    const v4d lo = load4(f.history + 120 - 2 * j), hi = load4(f.history + 124 - 2 * j);
+    store4(E + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
+    store4(O + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
   }
   // Call m flips the offset first: even calls use -f0, odd calls f0. Even calls land on even
   // buffer positions, odd calls on odd ones.
   const double even = -f0;
-  for (int i = 0; 2 * i < n; ++i) E[64 + i] = x[2 * i] + even;
-  for (int i = 0; 2 * i + 1 < n; ++i) O[64 + i] = x[2 * i + 1] + f0;
+  // Whole vectors where the inputs allow, so the kernel's loads find whole stores to read.
+  int i = 0;
+  for (; 2 * i + 8 <= n; i += 4)
+  {
+    const v4d lo = load4(x + 2 * i), hi = load4(x + 2 * i + 4);
+    store4(E + 64 + i, __builtin_shufflevector(lo, hi, 0, 2, 4, 6) + even);
+    store4(O + 64 + i, __builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0);
+  }
+  for (int j = i; 2 * j < n; ++j) E[64 + j] = x[2 * j] + even;
+  for (int j = i; 2 * j + 1 < n; ++j) O[64 + j] = x[2 * j + 1] + f0;
 
   const int evens = (n + 1) / 2, odds = n / 2;
   // An interpolator fed zero-stuffed samples holds the same value (its offset) at every odd
   // position; the pair sums of its even outputs then all read that one value and are one sum,
   // formed once in the lanes' order.
-  bool uniform = true;
   const std::uint64_t first = std::bit_cast<std::uint64_t>(O[0]);
-  for (int j = 1; j < 64 + odds; ++j) uniform = uniform && std::bit_cast<std::uint64_t>(O[j]) == first;
-  if (uniform)
+  std::uint64_t differ = 0;
+  for (int j = 1; j < 64 + odds; ++j) differ |= std::bit_cast<std::uint64_t>(O[j]) ^ first;
+  if (differ == 0)
   {
     const double v = O[0];
     double acc = kOsaaIndex.taps[0] * (v + v);
@@ -131,11 +141,12 @@ constexpr OsaaIndex kOsaaIndex = makeOsaaIndex();
   else
     for (int i = 0; i < evens; ++i) y[i] = out0[i];
 
-  // New history[k] = B[127 + n - k]; k of one parity reads one of the two arrays.
-  const int top = 127 + n;
-  for (int k = top & 1; k <= 128; k += 2) f.history[k] = E[(top - k) / 2];
-  for (int k = 1 - (top & 1); k <= 128; k += 2) f.history[k] = O[(top - k) / 2];
-  for (int k = 0; k < 65; ++k) f.coeffs[k] = OSAA::kTaps[k];
+  // New history[k] = B[127 + n - k]: the old history moved up by n, below it the new inputs
+  // with their offsets (the same sums as in E and O), latest first.
+  if (n < 129) __builtin_memmove(f.history + n, f.history, sizeof(double) * (129 - n));
+  const double offsets[2] = {even, f0};
+  for (int k = 0; k < n && k < 129; ++k) f.history[k] = x[n - 1 - k] + offsets[(n - 1 - k) & 1];
+  __builtin_memcpy(f.coeffs, OSAA::kTaps, sizeof OSAA::kTaps);
   f.denormalOffset = (n & 1) ? -f0 : f0;
 }
 
@@ -167,8 +178,14 @@ constexpr OseqIndex kOseqIndex = makeOseqIndex();
   alignas(32) double E[33 + kMaxCalls + 4];
   alignas(32) double O[32 + kMaxCalls + 4];
   double acc[kMaxCalls + 4];
-  for (int j = 0; j <= 32; ++j) E[j] = f.history[64 - 2 * j];
-  for (int j = 0; j < 32; ++j) O[j] = f.history[63 - 2 * j];
+  // E[j] = history[64 - 2j] (j <= 32), O[j] = history[63 - 2j].
+  E[0] = f.history[64];
+  for (int j = 0; j < 32; j += 4)
+  {
+    const v4d lo = load4(f.history + 56 - 2 * j), hi = load4(f.history + 60 - 2 * j);
+    store4(O + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
+    store4(E + 1 + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
+  }
   for (int m = 0; m < n; ++m)
   {
     E[33 + m] = b[m];
@@ -176,10 +193,15 @@ constexpr OseqIndex kOseqIndex = makeOseqIndex();
   }
   firLanes<16>(kOseqIndex.taps, E, kOseqIndex.lo, kOseqIndex.hi, O, 16, acc, n, 0.0);
   for (int m = 0; m < n; ++m) y[m] = acc[m] + acc[m];
-  // New history[i] = L[64 + 2n - i]: even i from E, odd i from O.
-  for (int i = 0; i <= 64; i += 2) f.history[i] = E[(64 + 2 * n - i) / 2];
-  for (int i = 1; i <= 64; i += 2) f.history[i] = O[(63 + 2 * n - i) / 2];
-  for (int k = 0; k < 33; ++k) f.coeffs[k] = OSEQ::kTaps[k];
+  // New history[i] = L[64 + 2n - i]: the old history moved up by 2n, below it the pairs, latest
+  // first (history[2p] = b, history[2p + 1] = a of call n - 1 - p).
+  if (2 * n < 65) __builtin_memmove(f.history + 2 * n, f.history, sizeof(double) * (65 - 2 * n));
+  for (int p = 0; p < n && 2 * p <= 64; ++p)
+  {
+    f.history[2 * p] = b[n - 1 - p];
+    if (2 * p + 1 <= 64) f.history[2 * p + 1] = a[n - 1 - p];
+  }
+  __builtin_memcpy(f.coeffs, OSEQ::kTaps, sizeof OSEQ::kTaps);
 }
 
 __attribute__((target("avx2"))) void osaaAvx2(OSAA& f, const double* x, double* y, int n, int step)
