@@ -108,15 +108,15 @@ constexpr OsaaIndex kOsaaIndex = makeOsaaIndex();
   // buffer positions, odd calls on odd ones.
   const double even = -f0;
   // Whole vectors where the inputs allow, so the kernel's loads find whole stores to read.
-  int i = 0;
-  for (; 2 * i + 8 <= n; i += 4)
+  int whole = 0;
+  for (; 2 * whole + 8 <= n; whole += 4)
   {
-    const v4d lo = load4(x + 2 * i), hi = load4(x + 2 * i + 4);
-    store4(E + 64 + i, __builtin_shufflevector(lo, hi, 0, 2, 4, 6) + even);
-    store4(O + 64 + i, __builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0);
+    const v4d lo = load4(x + 2 * whole), hi = load4(x + 2 * whole + 4);
+    store4(E + 64 + whole, __builtin_shufflevector(lo, hi, 0, 2, 4, 6) + even);
+    store4(O + 64 + whole, __builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0);
   }
-  for (int j = i; 2 * j < n; ++j) E[64 + j] = x[2 * j] + even;
-  for (int j = i; 2 * j + 1 < n; ++j) O[64 + j] = x[2 * j + 1] + f0;
+  for (int j = whole; 2 * j < n; ++j) E[64 + j] = x[2 * j] + even;
+  for (int j = whole; 2 * j + 1 < n; ++j) O[64 + j] = x[2 * j + 1] + f0;
 
   const int evens = (n + 1) / 2, odds = n / 2;
   // An interpolator fed zero-stuffed samples holds the same value (its offset) at every odd
