@@ -2,6 +2,7 @@
 
 #include "dsp/CpuDispatch.h"
 
+#include <cmath>
 #include <immintrin.h>
 #include <utility>
 
@@ -35,12 +36,17 @@ namespace avx2
 #endif
 } // namespace
 
-void processCascade(Biquad* sections, const float* inL, const float* inR, float* outL, float* outR,
-                    int nFrames) noexcept
+int processCascade(Biquad* sections, const float* inL, const float* inR, float* outL, float* outR,
+                   int nFrames) noexcept
 {
-  if (nFrames <= 0) return;
-  if (activeKernelIsa() == KernelIsa::kAvx2)
-    avx2::cascadeBody(sections, inL, inR, outL, outR, nFrames);
-  else
-    generic::cascadeBody(sections, inL, inR, outL, outR, nFrames);
+  if (nFrames > 0)
+  {
+    if (activeKernelIsa() == KernelIsa::kAvx2)
+      return avx2::cascadeBody(sections, inL, inR, outL, outR, nFrames);
+    return generic::cascadeBody(sections, inL, inR, outL, outR, nFrames);
+  }
+  int channels = 0;
+  for (int i = 0; i < 20; ++i)
+    if (!std::isfinite(sections[i].z1) || !std::isfinite(sections[i].z2)) channels |= 1 << (i & 1);
+  return channels;
 }

@@ -12,5 +12,8 @@
 // Each lane does the plain step's arithmetic in the plain order on the same values; only the
 // order in which independent sections advance changes. Lanes outside their sample range are
 // masked for the first and last nine steps, so no latency is added.
-void processCascade(Biquad* sections, const float* inL, const float* inR, float* outL, float* outR,
-                    int nFrames) noexcept;
+//
+// Returns which channels' sections hold a value that is not finite when it returns (bit 0 left,
+// bit 1 right), from the states still in registers.
+int processCascade(Biquad* sections, const float* inL, const float* inR, float* outL, float* outR,
+                   int nFrames) noexcept;

@@ -106,27 +106,24 @@ bool AnyNonFinite(const double* v, int n)
 
 // A value that is not finite can still arise inside the chain (a finite input beyond single
 // precision, say); it would ring in the sections for good, so the affected channel's sections
-// and half-band histories start again from silence. The oversampling filters change only in
-// blocks that oversample, and were left finite by the last of those.
-void ClearNonFiniteState(Quillmere& q, bool oversampled)
+// and half-band histories start again from silence. `sections` flags the channels whose sections
+// the cascades left holding one. Only the history entries written in this block (the latest
+// `calls` of them) are scanned: those before were left finite by earlier blocks. The
+// oversampling filters change only in blocks that oversample.
+void ClearNonFiniteState(Quillmere& q, bool oversampled, int calls, int sections)
 {
+  const int upNew = calls < 129 ? calls : 129, eqNew = calls < 65 ? calls : 65;
   for (int c = 0; c < 2; ++c)
   {
     OSAA& up = c == 0 ? q.interpolatorL : q.interpolatorR;
     OSAA& down = c == 0 ? q.decimatorL : q.decimatorR;
     OSEQ& eqDown = c == 0 ? q.eqDecimatorL : q.eqDecimatorR;
     double& held = c == 0 ? q.osHeldOutL : q.osHeldOutR;
-    Biquad* banks[] = {q.satPreFilters, q.satPostFilters, q.eqFilters};
-    bool bad = AnyNonFinite(eqDown.history, 65) ||
-               (oversampled &&
-                (AnyNonFinite(&held, 1) || AnyNonFinite(up.history, 129) || AnyNonFinite(down.history, 129)));
-    for (int k = 0; k < Quillmere::kNumBands; ++k)
-      for (const Biquad* bank : banks)
-      {
-        const Biquad& s = bank[2 * k + c];
-        bad = bad || AnyNonFinite(&s.z1, 1) || AnyNonFinite(&s.z2, 1);
-      }
+    const bool bad = (sections >> c & 1) != 0 || AnyNonFinite(eqDown.history, eqNew) ||
+                     (oversampled && (AnyNonFinite(&held, 1) || AnyNonFinite(up.history, upNew) ||
+                                      AnyNonFinite(down.history, upNew)));
     if (!bad) continue;
+    Biquad* banks[] = {q.satPreFilters, q.satPostFilters, q.eqFilters};
     for (int k = 0; k < Quillmere::kNumBands; ++k)
       for (Biquad* bank : banks) bank[2 * k + c].z1 = bank[2 * k + c].z2 = 0.0;
     for (double& v : up.history) v = 0.0;
@@ -143,9 +140,10 @@ struct BlockValues
   int oversampleFactor, dryDelayLength;
 };
 
-// The sample chain over frames [0, n) of one chunk, n <= kChunk.
-void ProcessChunk(Quillmere& q, const BlockValues& v, const double* inL, const double* inR, double* outL,
-                  double* outR, int n)
+// The sample chain over frames [0, n) of one chunk, n <= kChunk. Returns the channels whose
+// sections hold a value that is not finite afterwards (bit 0 left, bit 1 right).
+int ProcessChunk(Quillmere& q, const BlockValues& v, const double* inL, const double* inR, double* outL,
+                 double* outR, int n)
 {
   alignas(32) double xL[kChunk], xR[kChunk], offsetE[kChunk];
   alignas(32) float preInL[kChunk], preInR[kChunk], preL[kChunk], preR[kChunk];
@@ -163,7 +161,7 @@ void ProcessChunk(Quillmere& q, const BlockValues& v, const double* inL, const d
     preInL[j] = static_cast<float>(xL[j] - d);
     preInR[j] = static_cast<float>(xR[j] - d);
   }
-  processCascade(q.satPreFilters, preInL, preInR, preL, preR, n);
+  int sections = processCascade(q.satPreFilters, preInL, preInR, preL, preR, n);
 
   // Saturator. "Oversample" gives a factor of 0 or 2. While it is 2 the factor smoother's z is at
   // least 2 x inputWeight, never 0.0, so every frame takes the oversampled pair.
@@ -224,14 +222,14 @@ void ProcessChunk(Quillmere& q, const BlockValues& v, const double* inL, const d
   }
   float* postL = preL;
   float* postR = preR;
-  processCascade(q.satPostFilters, postInL, postInR, postL, postR, n);
+  sections |= processCascade(q.satPostFilters, postInL, postInR, postL, postR, n);
   for (int j = 0; j < n; ++j)
   {
     twiceL[2 * j] = postL[j];
     twiceR[2 * j] = postR[j];
     twiceL[2 * j + 1] = twiceR[2 * j + 1] = 0.0f;
   }
-  processCascade(q.eqFilters, twiceL, twiceR, twiceL, twiceR, 2 * n);
+  sections |= processCascade(q.eqFilters, twiceL, twiceR, twiceL, twiceR, 2 * n);
 
   alignas(32) double aL[kChunk], bL[kChunk], aR[kChunk], bR[kChunk];
   for (int j = 0; j < n; ++j)
@@ -259,6 +257,7 @@ void ProcessChunk(Quillmere& q, const BlockValues& v, const double* inL, const d
     outL[j] = ((wetL[j] * mj[0]) * oj[0] + dryL * (1.0 - mj[1])) - offsetE[j];
     outR[j] = ((wetR[j] * mj[2]) * oj[1] + dryR * (1.0 - mj[3])) - offsetE[j];
   }
+  return sections;
 }
 } // namespace
 
@@ -315,12 +314,16 @@ void Quillmere::ProcessBlock(double** inputs, double** outputs, int nFrames)
     osFactorSmoother.pole = rate.pole;
     osFactorSmoother.inputWeight = rate.inputWeight;
     const BlockValues v{inputGain, outputGain, mix, oversampleFactor, dryDelayLength};
+    int sections = 0; // as the last chunk leaves them
     for (int start = 0; start < nFrames; start += kChunk)
     {
       const int n = nFrames - start < kChunk ? nFrames - start : kChunk;
-      ProcessChunk(*this, v, inputs[0] + start, inputs[1] + start, outputs[0] + start, outputs[1] + start, n);
+      sections = ProcessChunk(*this, v, inputs[0] + start, inputs[1] + start, outputs[0] + start,
+                              outputs[1] + start, n);
     }
-    ClearNonFiniteState(*this, v.oversampleFactor > 0);
+    // Twice-rate calls per block: the interpolators' and decimators', and two entries per call
+    // of the equaliser's decimator.
+    ClearNonFiniteState(*this, v.oversampleFactor > 0, nFrames < 65 ? 2 * nFrames : 130, sections);
   }
 
   const int latency = mainBypass * dryDelayLength;

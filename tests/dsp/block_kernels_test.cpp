@@ -44,6 +44,15 @@ void makeSections(Biquad* s, unsigned seed)
     }
 }
 
+// Bit c: a section of channel c holds a value that is not finite.
+int nonFiniteChannels(const Biquad* s)
+{
+  int channels = 0;
+  for (int i = 0; i < 20; ++i)
+    if (!std::isfinite(s[i].z1) || !std::isfinite(s[i].z2)) channels |= 1 << (i & 1);
+  return channels;
+}
+
 class BlockKernels : public ::testing::TestWithParam<std::tuple<int, KernelIsa>>
 {
 protected:
@@ -106,7 +115,7 @@ TEST_P(BlockKernels, CascadeEqualsSectionBySectionAtTheEdgesOfFloat)
       inL[j] = cleared && j < 12 ? 0.0f : edges[j % std::size(edges)];
       inR[j] = -edges[(j * 5 + 3) % std::size(edges)];
     }
-    processCascade(fast, inL.data(), inR.data(), outL.data(), outR.data(), n);
+    const int reported = processCascade(fast, inL.data(), inR.data(), outL.data(), outR.data(), n);
     for (int j = 0; j < n; ++j)
     {
       float xl = inL[j], xr = inR[j];
@@ -123,6 +132,22 @@ TEST_P(BlockKernels, CascadeEqualsSectionBySectionAtTheEdgesOfFloat)
       EXPECT_TRUE(same(plain[s].z1, fast[s].z1) || (std::isnan(plain[s].z1) && std::isnan(fast[s].z1))) << s;
       EXPECT_TRUE(same(plain[s].z2, fast[s].z2) || (std::isnan(plain[s].z2) && std::isnan(fast[s].z2))) << s;
     }
+    EXPECT_EQ(reported, nonFiniteChannels(plain)) << cleared;
+  }
+}
+
+TEST_P(BlockKernels, CascadeReportsTheChannelLeftNotFinite)
+{
+  // Left stays small; right is driven past single precision, so its sections overflow.
+  const int n = frames();
+  Biquad s[20];
+  makeSections(s, 3);
+  std::vector<float> inL(n, 0.25f), inR(n, 3.4e38f), outL(n), outR(n);
+  const int reported = processCascade(s, inL.data(), inR.data(), outL.data(), outR.data(), n);
+  EXPECT_EQ(reported, nonFiniteChannels(s));
+  if (n > 0)
+  {
+    EXPECT_EQ(reported, 2);
   }
 }
 
