@@ -79,6 +79,26 @@ template <int U> [[gnu::always_inline]] inline void lanes(const double* x, doubl
         // expm1's argument: 2|x| (|x| >= 1) or |x| * -2.
         w[u] = _mm256_blendv_pd(_mm256_mul_pd(a, _mm256_set1_pd(-2.0)), _mm256_add_pd(a, a), big[u]);
       });
+  // A group that only the shortcuts answer (a hard-driven saturator's cubes and fourth powers;
+  // no NaN) needs nothing else.
+  const __m256d allLanes = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  int open = 0;
+  each(
+      [&](int u)
+      {
+        open |= _mm256_movemask_pd(_mm256_andnot_pd(_mm256_or_pd(large[u], tiny[u]), allLanes)) |
+                _mm256_movemask_pd(nan[u]);
+      });
+  if (open == 0)
+  {
+    each(
+        [&](int u)
+        {
+          const __m256d saturated = _mm256_or_pd(one, _mm256_and_pd(v[u], signBit));
+          _mm256_storeu_pd(y + 4 * u, _mm256_blendv_pd(v[u], saturated, large[u]));
+        });
+    return;
+  }
   each(
       [&](int u)
       {

@@ -120,6 +120,24 @@ TEST_P(LibraryTanhBlock, SameBitsAsTheLibraryForEveryLengthAndInPlace)
   }
 }
 
+TEST_P(LibraryTanhBlock, GroupsOnlyTheShortcutsAnswer)
+{
+  // Sixteen arguments at or beyond 22 or below 2^-55, as a hard-driven saturator's powers give;
+  // then the same with a NaN among them.
+  double settled[16] = {25.0,  -30.0,  1e-20,  22.0, -1e300,
+                        3e-17, 1e6,    -22.5,  40.0, -0.0,
+                        0.0,   5e-324, -1e-18, 81.0, std::numeric_limits<double>::infinity(),
+                        -64.0};
+  for (bool withNan : {false, true})
+  {
+    if (withNan) settled[6] = std::numeric_limits<double>::quiet_NaN();
+    double y[16];
+    libraryTanhBlock(settled, y, 16);
+    for (int i = 0; i < 16; ++i)
+      ASSERT_TRUE(sameOrBothNan(y[i], std::tanh(settled[i]))) << withNan << " " << i;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, LibraryTanhBlock, ::testing::Values(KernelIsa::kGeneric, KernelIsa::kAvx2));
 
 // The lanes check themselves against the library when the program starts; on a processor that
