@@ -94,7 +94,7 @@ constexpr OsaaIndex kOsaaIndex = makeOsaaIndex();
 {
   alignas(32) double E[(128 + kMaxCalls) / 2 + 4];
   alignas(32) double O[(128 + kMaxCalls) / 2 + 4];
-  double out0[kMaxCalls / 2 + 4], out1[kMaxCalls / 2 + 4];
+  alignas(32) double out0[kMaxCalls / 2 + 4], out1[kMaxCalls / 2 + 4];
 
   const double f0 = f.denormalOffset;
   // E[j] = history[127 - 2j], O[j] = history[126 - 2j], four of each from eight neighbours.
@@ -125,27 +125,43 @@ constexpr OsaaIndex kOsaaIndex = makeOsaaIndex();
   const std::uint64_t first = std::bit_cast<std::uint64_t>(O[0]);
   std::uint64_t differ = 0;
   for (int j = 1; j < 64 + odds; ++j) differ |= std::bit_cast<std::uint64_t>(O[j]) ^ first;
+  // A decimator's even outputs are its outputs.
+  double* evenOut = step == 1 ? out0 : y;
   if (differ == 0)
   {
     const double v = O[0];
     double acc = kOsaaIndex.taps[0] * (v + v);
     for (int q = 1; q < 32; ++q) acc = acc + kOsaaIndex.taps[q] * (v + v);
-    for (int i = 0; i < evens; ++i) out0[i] = (acc + 0.5 * E[32 + i]) - -f0;
+    for (int i = 0; i < evens; ++i) evenOut[i] = (acc + 0.5 * E[32 + i]) - -f0;
   }
   else
-    firLanes<32>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, out0, evens, -f0);
-  if (step == 1) firLanes<32>(kOsaaIndex.taps, E, kOsaaIndex.lo[1], kOsaaIndex.hi[1], O, 32, out1, odds, f0);
-
+    firLanes<32>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, evenOut, evens, -f0);
   if (step == 1)
-    for (int m = 0; m < n; ++m) y[m] = (m & 1) ? out1[m / 2] : out0[m / 2];
-  else
-    for (int i = 0; i < evens; ++i) y[i] = out0[i];
+  {
+    firLanes<32>(kOsaaIndex.taps, E, kOsaaIndex.lo[1], kOsaaIndex.hi[1], O, 32, out1, odds, f0);
+    int i = 0;
+    for (; 2 * i + 8 <= n; i += 4)
+    {
+      const v4d e = load4(out0 + i), o = load4(out1 + i);
+      store4(y + 2 * i, __builtin_shufflevector(e, o, 0, 4, 1, 5));
+      store4(y + 2 * i + 4, __builtin_shufflevector(e, o, 2, 6, 3, 7));
+    }
+    for (int m = 2 * i; m < n; ++m) y[m] = (m & 1) ? out1[m / 2] : out0[m / 2];
+  }
 
   // New history[k] = B[127 + n - k]: the old history moved up by n, below it the new inputs
   // with their offsets (the same sums as in E and O), latest first.
   if (n < 129) __builtin_memmove(f.history + n, f.history, sizeof(double) * (129 - n));
   const double offsets[2] = {even, f0};
-  for (int k = 0; k < n && k < 129; ++k) f.history[k] = x[n - 1 - k] + offsets[(n - 1 - k) & 1];
+  const int fresh = n < 129 ? n : 129;
+  const v4d pattern = {offsets[(n - 1) & 1], offsets[n & 1], offsets[(n - 1) & 1], offsets[n & 1]};
+  int k = 0;
+  for (; k + 4 <= fresh; k += 4)
+  {
+    const v4d latest = load4(x + n - 4 - k);
+    store4(f.history + k, __builtin_shufflevector(latest, latest, 3, 2, 1, 0) + pattern);
+  }
+  for (; k < fresh; ++k) f.history[k] = x[n - 1 - k] + offsets[(n - 1 - k) & 1];
   __builtin_memcpy(f.coeffs, OSAA::kTaps, sizeof OSAA::kTaps);
   f.denormalOffset = (n & 1) ? -f0 : f0;
 }
@@ -196,11 +212,20 @@ constexpr OseqIndex kOseqIndex = makeOseqIndex();
   // New history[i] = L[64 + 2n - i]: the old history moved up by 2n, below it the pairs, latest
   // first (history[2p] = b, history[2p + 1] = a of call n - 1 - p).
   if (2 * n < 65) __builtin_memmove(f.history + 2 * n, f.history, sizeof(double) * (65 - 2 * n));
-  for (int p = 0; p < n && 2 * p <= 64; ++p)
+  const int pairs = n < 32 ? n : 32; // whole pairs below history[64]
+  int p = 0;
+  for (; p + 4 <= pairs; p += 4)
+  {
+    const v4d bb = load4(b + n - 4 - p), aa = load4(a + n - 4 - p);
+    store4(f.history + 2 * p, __builtin_shufflevector(bb, aa, 3, 7, 2, 6));
+    store4(f.history + 2 * p + 4, __builtin_shufflevector(bb, aa, 1, 5, 0, 4));
+  }
+  for (; p < pairs; ++p)
   {
     f.history[2 * p] = b[n - 1 - p];
-    if (2 * p + 1 <= 64) f.history[2 * p + 1] = a[n - 1 - p];
+    f.history[2 * p + 1] = a[n - 1 - p];
   }
+  if (n > 32) f.history[64] = b[n - 33];
   __builtin_memcpy(f.coeffs, OSEQ::kTaps, sizeof OSEQ::kTaps);
 }
 
