@@ -88,9 +88,17 @@ void SaturateBlock(const double* x, const double* drive, const double* divide, d
     s3[i] = (s[i] * s[i]) * s[i];
     s4[i] = s3[i] * s[i];
   }
+  // The arrays are filled up to count above; some builds cannot see that through the call.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   libraryTanhBlock(s, s, count);
   libraryTanhBlock(s3, s3, count);
   libraryTanhBlock(s4, s4, count);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   for (int i = 0; i < count; ++i) out[i] = (s[i] - (0.01 * s3[i] - 0.01 * s4[i])) / divide[i];
 }
 
