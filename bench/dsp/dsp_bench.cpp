@@ -181,3 +181,54 @@ void BM_OSEQBlock(benchmark::State& state)
 }
 BENCHMARK(BM_OSEQBlock);
 } // namespace
+
+// The saturator's tanh: the lanes against the library call, over the arguments a driven
+// saturator gives (the values, their cubes and fourth powers, as one block).
+#include "dsp/Tanh.h"
+#include "dsp/TanhBlock.h"
+
+namespace
+{
+std::vector<double> saturatorArguments()
+{
+  std::vector<double> v;
+  for (int j = 0; j < 256; ++j)
+  {
+    const double s = 2.5 * std::sin(0.031 * j) + 0.4 * std::sin(0.77 * j);
+    v.push_back(s);
+    v.push_back(s * s * s);
+    v.push_back(s * s * s * s);
+  }
+  return v;
+}
+
+void BM_TanhBlock(benchmark::State& state)
+{
+  const std::vector<double> x = saturatorArguments();
+  std::vector<double> y(x.size());
+  for (auto _ : state)
+  {
+    libraryTanhBlock(x.data(), y.data(), static_cast<int>(x.size()));
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.counters["per_value"] =
+      benchmark::Counter(static_cast<double>(x.size()),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TanhBlock);
+
+void BM_TanhLibrary(benchmark::State& state)
+{
+  const std::vector<double> x = saturatorArguments();
+  std::vector<double> y(x.size());
+  for (auto _ : state)
+  {
+    for (std::size_t i = 0; i < x.size(); ++i) y[i] = libraryTanh(x[i]);
+    benchmark::DoNotOptimize(y.data());
+  }
+  state.counters["per_value"] =
+      benchmark::Counter(static_cast<double>(x.size()),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TanhLibrary);
+} // namespace
