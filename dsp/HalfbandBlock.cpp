@@ -90,6 +90,17 @@ constexpr OsaaIndex makeOsaaIndex()
 }
 constexpr OsaaIndex kOsaaIndex = makeOsaaIndex();
 
+// The pair sums of an interpolator's even outputs when every odd position holds v, in the
+// lanes' order. Zero-stuffed input leaves v at the filter's offset, one of two values; their sums
+// are formed once by the compiler with the same operations.
+constexpr double uniformSum(double v)
+{
+  double acc = kOsaaIndex.taps[0] * (v + v);
+  for (int q = 1; q < 32; ++q) acc = acc + kOsaaIndex.taps[q] * (v + v);
+  return acc;
+}
+constexpr double kUniformSum[2] = {uniformSum(OSAA{}.denormalOffset), uniformSum(-OSAA{}.denormalOffset)};
+
 [[gnu::always_inline]] inline void osaaPass(OSAA& f, const double* x, double* y, int n, int step)
 {
   alignas(32) double E[(128 + kMaxCalls) / 2 + 4];
@@ -130,8 +141,10 @@ constexpr OsaaIndex kOsaaIndex = makeOsaaIndex();
   if (differ == 0)
   {
     const double v = O[0];
-    double acc = kOsaaIndex.taps[0] * (v + v);
-    for (int q = 1; q < 32; ++q) acc = acc + kOsaaIndex.taps[q] * (v + v);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    const double acc = bits == std::bit_cast<std::uint64_t>(OSAA{}.denormalOffset)    ? kUniformSum[0]
+                       : bits == std::bit_cast<std::uint64_t>(-OSAA{}.denormalOffset) ? kUniformSum[1]
+                                                                                      : uniformSum(v);
     for (int i = 0; i < evens; ++i) evenOut[i] = (acc + 0.5 * E[32 + i]) - -f0;
   }
   else
