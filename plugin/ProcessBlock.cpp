@@ -1,6 +1,7 @@
 #include "plugin/Quillmere.h"
 
 #include "dsp/BiquadCascade.h"
+#include "dsp/CpuDispatch.h"
 #include "dsp/HalfbandBlock.h"
 #include "dsp/TanhBlock.h"
 
@@ -103,12 +104,23 @@ void SaturateBlock(const double* x, const double* drive, const double* divide, d
 }
 
 // True when any of the values is an infinity or a NaN. Adding one to the exponent field carries
-// into the sign bit only when every exponent bit is set; the loop then vectorises.
-bool AnyNonFinite(const double* v, int n)
+// into the sign bit only when every exponent bit is set; the loop then vectorises, four values
+// a step where the processor allows.
+[[gnu::always_inline]] inline std::uint64_t NonFiniteCarry(const double* v, int n)
 {
   std::uint64_t carry = 0;
   for (int i = 0; i < n; ++i)
     carry |= (std::bit_cast<std::uint64_t>(v[i]) & kExponent) + 0x0010000000000000ull;
+  return carry;
+}
+__attribute__((target("avx2"))) std::uint64_t NonFiniteCarryAvx2(const double* v, int n)
+{
+  return NonFiniteCarry(v, n);
+}
+bool AnyNonFinite(const double* v, int n)
+{
+  const std::uint64_t carry =
+      activeKernelIsa() == KernelIsa::kAvx2 ? NonFiniteCarryAvx2(v, n) : NonFiniteCarry(v, n);
   return (carry >> 63) != 0;
 }
 
