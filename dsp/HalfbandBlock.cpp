@@ -26,6 +26,24 @@ constexpr int kMaxCalls = 512; // per internal pass; longer blocks run in severa
   __builtin_memcpy(p, &v, sizeof v);
 }
 
+// Copies and moves of a few hundred bytes as whole vectors in line: the library's calls pay a
+// start-up that weighs on short blocks.
+[[gnu::always_inline]] inline void copyRun(double* dst, const double* src, int n)
+{
+  int k = 0;
+  for (; k + 4 <= n; k += 4) store4(dst + k, load4(src + k));
+  for (; k < n; ++k) dst[k] = src[k];
+}
+
+// h[by + k] = h[k] for k in [0, count), by >= 1: top first, so no entry is overwritten before
+// it is read.
+[[gnu::always_inline]] inline void moveUp(double* h, int by, int count)
+{
+  int k = count;
+  for (; k >= 4; k -= 4) store4(h + by + k - 4, load4(h + k - 4));
+  for (; k > 0; --k) h[by + k - 1] = h[k - 1];
+}
+
 // out[i] = sum over odd k (increasing) of c[k] (P[lo_k + i] + P[hi_k + i]) + 0.5 C[centre + i],
 // written so that each lane keeps that order.
 template <int kPairs>
@@ -164,7 +182,7 @@ constexpr double kUniformSum[2] = {uniformSum(OSAA{}.denormalOffset), uniformSum
 
   // New history[k] = B[127 + n - k]: the old history moved up by n, below it the new inputs
   // with their offsets (the same sums as in E and O), latest first.
-  if (n < 129) __builtin_memmove(f.history + n, f.history, sizeof(double) * (129 - n));
+  if (n < 129) moveUp(f.history, n, 129 - n);
   const double offsets[2] = {even, f0};
   const int fresh = n < 129 ? n : 129;
   const v4d pattern = {offsets[(n - 1) & 1], offsets[n & 1], offsets[(n - 1) & 1], offsets[n & 1]};
@@ -175,7 +193,7 @@ constexpr double kUniformSum[2] = {uniformSum(OSAA{}.denormalOffset), uniformSum
     store4(f.history + k, __builtin_shufflevector(latest, latest, 3, 2, 1, 0) + pattern);
   }
   for (; k < fresh; ++k) f.history[k] = x[n - 1 - k] + offsets[(n - 1 - k) & 1];
-  __builtin_memcpy(f.coeffs, OSAA::kTaps, sizeof OSAA::kTaps);
+  copyRun(f.coeffs, OSAA::kTaps, 65);
   f.denormalOffset = (n & 1) ? -f0 : f0;
 }
 
@@ -215,16 +233,13 @@ constexpr OseqIndex kOseqIndex = makeOseqIndex();
     store4(O + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
     store4(E + 1 + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
   }
-  for (int m = 0; m < n; ++m)
-  {
-    E[33 + m] = b[m];
-    O[32 + m] = a[m];
-  }
+  copyRun(E + 33, b, n);
+  copyRun(O + 32, a, n);
   firLanes<16>(kOseqIndex.taps, E, kOseqIndex.lo, kOseqIndex.hi, O, 16, acc, n, 0.0);
   for (int m = 0; m < n; ++m) y[m] = acc[m] + acc[m];
   // New history[i] = L[64 + 2n - i]: the old history moved up by 2n, below it the pairs, latest
   // first (history[2p] = b, history[2p + 1] = a of call n - 1 - p).
-  if (2 * n < 65) __builtin_memmove(f.history + 2 * n, f.history, sizeof(double) * (65 - 2 * n));
+  if (2 * n < 65) moveUp(f.history, 2 * n, 65 - 2 * n);
   const int pairs = n < 32 ? n : 32; // whole pairs below history[64]
   int p = 0;
   for (; p + 4 <= pairs; p += 4)
@@ -239,7 +254,7 @@ constexpr OseqIndex kOseqIndex = makeOseqIndex();
     f.history[2 * p + 1] = a[n - 1 - p];
   }
   if (n > 32) f.history[64] = b[n - 33];
-  __builtin_memcpy(f.coeffs, OSEQ::kTaps, sizeof OSEQ::kTaps);
+  copyRun(f.coeffs, OSEQ::kTaps, 33);
 }
 
 __attribute__((target("avx2"))) void osaaAvx2(OSAA& f, const double* x, double* y, int n, int step)
