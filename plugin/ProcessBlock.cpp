@@ -40,11 +40,26 @@ bool SameBits(double a, double b)
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// Equal inputs give equal coefficients, so an unchanged section is not recomputed.
+// Equal inputs give equal coefficients, so an unchanged section is not recomputed. The three
+// comparisons are folded into one test: a steady block makes sixty of them.
 void SetPeak(Biquad& s, double Fc, double Q, double gain)
 {
-  if (s.type == kPeak && SameBits(s.Fc, Fc) && SameBits(s.Q, Q) && SameBits(s.peakGain, gain)) return;
+  const std::uint64_t differ =
+      (std::bit_cast<std::uint64_t>(s.Fc) ^ std::bit_cast<std::uint64_t>(Fc)) |
+      (std::bit_cast<std::uint64_t>(s.Q) ^ std::bit_cast<std::uint64_t>(Q)) |
+      (std::bit_cast<std::uint64_t>(s.peakGain) ^ std::bit_cast<std::uint64_t>(gain));
+  if (s.type == kPeak && differ == 0) [[likely]]
+    return;
   s.setBiquad(kPeak, Fc, Q, gain);
+}
+
+// Two steps of a smoother toward one target. A step is a function of the target, the state and
+// the coefficients alone, so a first step that leaves the state as it was makes the second the same.
+void TwoSteps(ParamSmoother& s, double target, double& first, double& second)
+{
+  const double before = s.state;
+  first = s.process(target);
+  second = SameBits(first, before) ? first : s.process(target);
 }
 
 // `count` steps of a smoother toward a fixed target into v. A smoother whose step returns its
@@ -299,26 +314,27 @@ void Quillmere::ProcessBlock(double** inputs, double** outputs, int nFrames)
       bank[k].pole = rate.pole;
       bank[k].inputWeight = rate.inputWeight;
     }
+  double Fc[kNumBands];
+  for (int k = 0; k < kNumBands; ++k) Fc[k] = kBandCentres[k] / fs; // whole vectors of divisions
   for (int k = 0; k < kNumBands; ++k)
   {
-    const double Fc = HeldFc(kBandCentres[k] / fs);
     const double on = bandBypass[k];
-    SetPeak(satPreFilters[2 * k], Fc, 0.4, on * satGainSmoothers[k].process(satGainDb[k]));
-    SetPeak(satPreFilters[2 * k + 1], Fc, 0.4, on * satGainSmoothers[k].process(satGainDb[k]));
-    SetPeak(satPostFilters[2 * k], Fc, 0.4, on * satCutGainSmoothers[k].process(satCutGainDb[k]));
-    SetPeak(satPostFilters[2 * k + 1], Fc, 0.4, on * satCutGainSmoothers[k].process(satCutGainDb[k]));
-  }
-  for (int k = 0; k < kNumBands; ++k)
-  {
+    const double satFc = HeldFc(Fc[k]), eqFc = HeldFc(Fc[k] * 0.5);
+    double first, second;
+    TwoSteps(satGainSmoothers[k], satGainDb[k], first, second);
+    SetPeak(satPreFilters[2 * k], satFc, 0.4, on * first);
+    SetPeak(satPreFilters[2 * k + 1], satFc, 0.4, on * second);
+    TwoSteps(satCutGainSmoothers[k], satCutGainDb[k], first, second);
+    SetPeak(satPostFilters[2 * k], satFc, 0.4, on * first);
+    SetPeak(satPostFilters[2 * k + 1], satFc, 0.4, on * second);
     const double g = eqGainDb[k];
     if (g > 0.0)
       eqQ[k] = g / 12.0 + 0.05;
     else if (g <= 0.0)
       eqQ[k] = g / -12.0 + 0.05; // a NaN gain keeps the last Q
-    const double Fc = HeldFc((kBandCentres[k] / fs) * 0.5);
-    const double on = bandBypass[k];
-    SetPeak(eqFilters[2 * k], Fc, eqQ[k], on * eqGainSmoothers[k].process(g));
-    SetPeak(eqFilters[2 * k + 1], Fc, eqQ[k], on * eqGainSmoothers[k].process(eqGainDb[k]));
+    TwoSteps(eqGainSmoothers[k], g, first, second);
+    SetPeak(eqFilters[2 * k], eqFc, eqQ[k], on * first);
+    SetPeak(eqFilters[2 * k + 1], eqFc, eqQ[k], on * second);
   }
 
   if (mainBypass == 0)

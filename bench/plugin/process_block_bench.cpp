@@ -29,19 +29,31 @@ void Settings(int oversample, auto&& set)
   set(Quillmere::kOversample, oversample);
 }
 
-struct Buffers
+// The input streams on from block to block, as a host's does, through a loop of 8192 frames (a
+// multiple of every block size below): replaying one block would give each block size other
+// audio, and the saturator's cost depends on the signal.
+struct Stream
 {
-  explicit Buffers(int n) : inL(n), inR(n), outL(n), outR(n)
+  static constexpr int kLoop = 8192;
+  Stream() : inL(kLoop), inR(kLoop), outL(kLoop), outR(kLoop)
   {
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j < kLoop; ++j)
     {
       inL[j] = 0.5 * std::sin(0.031 * j) + 0.2 * std::sin(0.77 * j);
       inR[j] = 0.4 * std::sin(0.017 * j) + 0.3 * std::sin(0.51 * j);
     }
   }
+  // Runs one block of `frames` through `process(in, out, frames)` and moves on.
+  void next(int frames, auto&& process)
+  {
+    double* in[2] = {inL.data() + position, inR.data() + position};
+    double* out[2] = {outL.data() + position, outR.data() + position};
+    process(in, out, frames);
+    benchmark::DoNotOptimize(out[0][0]);
+    position = (position + frames) % kLoop;
+  }
   std::vector<double> inL, inR, outL, outR;
-  double* in[2] = {inL.data(), inR.data()};
-  double* out[2] = {outL.data(), outR.data()};
+  int position = 0;
 };
 
 // items_per_second counts frames, aggregated over the threads in the threaded cases: divided by
@@ -66,13 +78,10 @@ void BM_ProcessBlock(benchmark::State& state)
              q.OnParamChange(i);
            });
   q.OnReset();
-  Buffers b(frames);
-  for (int w = 0; w < 3000; ++w) q.ProcessBlock(b.in, b.out, frames); // past the glides
-  for (auto _ : state)
-  {
-    q.ProcessBlock(b.in, b.out, frames);
-    benchmark::DoNotOptimize(b.outL.data());
-  }
+  Stream stream;
+  auto process = [&](double** in, double** out, int n) { q.ProcessBlock(in, out, n); };
+  for (int w = 0; w < 3000; ++w) stream.next(frames, process); // past the glides
+  for (auto _ : state) stream.next(frames, process);
   Report(state, frames);
 }
 
@@ -83,13 +92,10 @@ void BM_Reference(benchmark::State& state)
   r->sampleRate = kRate;
   Settings(static_cast<int>(state.range(1)), [&](int i, double v) { r->set(i, v); });
   r->reset();
-  Buffers b(frames);
-  for (int w = 0; w < 20; ++w) r->process(b.in, b.out, frames);
-  for (auto _ : state)
-  {
-    r->process(b.in, b.out, frames);
-    benchmark::DoNotOptimize(b.outL.data());
-  }
+  Stream stream;
+  auto process = [&](double** in, double** out, int n) { r->process(in, out, n); };
+  for (int w = 0; w < 20; ++w) stream.next(frames, process);
+  for (auto _ : state) stream.next(frames, process);
   Report(state, frames);
 }
 
