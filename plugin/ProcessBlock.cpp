@@ -93,29 +93,50 @@ void Steps4(ParamSmoother& s, double target, double* a, double* b, double* c, do
   }
 }
 
-// out[i] = t(x[i] * drive[i]) / divide[i] with t(s) = tanh(s) - (0.01 tanh(s^3) - 0.01 tanh(s^4)),
-// the arithmetic around the library calls in loops of their own so that it vectorises.
-void SaturateBlock(const double* x, const double* drive, const double* divide, double* out, int count)
+// One channel's saturator input: the samples, and the smoothed gains that drive and divide them.
+struct SaturatorRun
 {
-  alignas(32) double s[2 * kChunk], s3[2 * kChunk], s4[2 * kChunk];
-  for (int i = 0; i < count; ++i)
+  const double* x;
+  const double* drive;
+  const double* divide;
+  double* out;
+};
+
+// out[i] = t(x[i] * drive[i]) / divide[i] with t(s) = tanh(s) - (0.01 tanh(s^3) - 0.01 tanh(s^4)),
+// for both channels. The arithmetic around the library calls runs in loops of its own so that it
+// vectorises, and one call of the tanh lanes takes all six runs of arguments.
+void SaturateBlock(const SaturatorRun (&runs)[2], int count)
+{
+  alignas(32) double t[6 * 2 * kChunk]; // s, s^3 and s^4 of each channel, count values each
+  for (int c = 0; c < 2; ++c)
   {
-    s[i] = x[i] * drive[i];
-    s3[i] = (s[i] * s[i]) * s[i];
-    s4[i] = s3[i] * s[i];
+    double* s = t + 3 * c * count;
+    double* s3 = s + count;
+    double* s4 = s3 + count;
+    for (int i = 0; i < count; ++i)
+    {
+      s[i] = runs[c].x[i] * runs[c].drive[i];
+      s3[i] = (s[i] * s[i]) * s[i];
+      s4[i] = s3[i] * s[i];
+    }
   }
-  // The arrays are filled up to count above; some builds cannot see that through the call.
+  // The array is filled up to 6 count above; some builds cannot see that through the call.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-  libraryTanhBlock(s, s, count);
-  libraryTanhBlock(s3, s3, count);
-  libraryTanhBlock(s4, s4, count);
+  libraryTanhBlock(t, t, 6 * count);
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
-  for (int i = 0; i < count; ++i) out[i] = (s[i] - (0.01 * s3[i] - 0.01 * s4[i])) / divide[i];
+  for (int c = 0; c < 2; ++c)
+  {
+    const double* s = t + 3 * c * count;
+    const double* s3 = s + count;
+    const double* s4 = s3 + count;
+    for (int i = 0; i < count; ++i)
+      runs[c].out[i] = (s[i] - (0.01 * s3[i] - 0.01 * s4[i])) / runs[c].divide[i];
+  }
 }
 
 // True when any of the values is an infinity or a NaN. Adding one to the exponent field carries
@@ -223,8 +244,7 @@ int ProcessChunk(Quillmere& q, const BlockValues& v, const double* inL, const do
     // The decimators' inputs go where the interpolators' came from.
     double* downL = upL;
     double* downR = upR;
-    SaturateBlock(uL, g1, g2, downL, 2 * n);
-    SaturateBlock(uR, g3, g4, downR, 2 * n);
+    SaturateBlock({{uL, g1, g2, downL}, {uR, g3, g4, downR}}, 2 * n);
     processOSAABlock(q.decimatorL, downL, satL, 2 * n, 2);
     processOSAABlock(q.decimatorR, downR, satR, 2 * n, 2);
     q.osHeldOutL = satL[n - 1];
@@ -243,8 +263,7 @@ int ProcessChunk(Quillmere& q, const BlockValues& v, const double* inL, const do
       wideL[j] = preL[j];
       wideR[j] = preR[j];
     }
-    SaturateBlock(wideL, g1, g2, satL, n);
-    SaturateBlock(wideR, g3, g4, satR, n);
+    SaturateBlock({{wideL, g1, g2, satL}, {wideR, g3, g4, satR}}, n);
   }
 
   // Post sections, then the equaliser at twice the rate: the frame's sample, then a stuffed zero.

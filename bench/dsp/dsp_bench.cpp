@@ -148,13 +148,16 @@ void BM_CascadePlain(benchmark::State& state)
 }
 BENCHMARK(BM_CascadePlain)->Arg(512);
 
+// Passes as the plug-in runs them: n = 64 per 32-frame host block, 256 per 128-frame chunk;
+// the interpolators (step 1) see zero-stuffed input, the decimators (step 2) a full signal.
 void BM_OSAABlock(benchmark::State& state)
 {
-  const int n = 512;
-  const int step = static_cast<int>(state.range(0));
+  const int n = static_cast<int>(state.range(0));
+  const int step = static_cast<int>(state.range(1));
+  const bool stuffed = state.range(2) != 0;
   OSAA f;
   std::vector<double> x(n), y(n);
-  for (int j = 0; j < n; ++j) x[j] = 0.5 * std::sin(0.05 * j);
+  for (int j = 0; j < n; ++j) x[j] = stuffed && (j & 1) ? 0.0 : 0.5 * std::sin(0.05 * j);
   for (auto _ : state)
   {
     processOSAABlock(f, x.data(), y.data(), n, step);
@@ -163,11 +166,18 @@ void BM_OSAABlock(benchmark::State& state)
   state.counters["per_call"] =
       benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_OSAABlock)->Arg(1)->Arg(2);
+BENCHMARK(BM_OSAABlock)
+    ->ArgNames({"n", "step", "stuffed"})
+    ->Args({512, 1, 0})
+    ->Args({512, 2, 0})
+    ->Args({64, 1, 1})
+    ->Args({256, 1, 1})
+    ->Args({64, 2, 0})
+    ->Args({256, 2, 0});
 
 void BM_OSEQBlock(benchmark::State& state)
 {
-  const int n = 512;
+  const int n = static_cast<int>(state.range(0));
   OSEQ f;
   std::vector<double> a(n), b(n), y(n);
   for (int j = 0; j < n; ++j) a[j] = b[j] = 0.5 * std::sin(0.05 * j);
@@ -179,7 +189,7 @@ void BM_OSEQBlock(benchmark::State& state)
   state.counters["per_call"] =
       benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_OSEQBlock);
+BENCHMARK(BM_OSEQBlock)->ArgName("n")->Arg(512)->Arg(32)->Arg(128);
 } // namespace
 
 // The saturator's tanh: the lanes against the library call, over the arguments a driven
