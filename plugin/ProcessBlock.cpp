@@ -139,25 +139,39 @@ void SaturateBlock(const SaturatorRun (&runs)[2], int count)
   }
 }
 
-// True when any of the values is an infinity or a NaN. Adding one to the exponent field carries
-// into the sign bit only when every exponent bit is set; the loop then vectorises, four values
-// a step where the processor allows.
+// The sign bit is set when any of the values is an infinity or a NaN: adding one to the exponent
+// field carries into it only when every exponent bit is set. The loop vectorises, four values a
+// step where the processor allows.
 [[gnu::always_inline]] inline std::uint64_t NonFiniteCarry(const double* v, int n)
 {
   std::uint64_t carry = 0;
+#pragma GCC unroll 4
   for (int i = 0; i < n; ++i)
     carry |= (std::bit_cast<std::uint64_t>(v[i]) & kExponent) + 0x0010000000000000ull;
   return carry;
 }
-__attribute__((target("avx2"))) std::uint64_t NonFiniteCarryAvx2(const double* v, int n)
+
+// Bit c set when channel c's half-band histories hold a value that is not finite among their
+// latest upNew (oversampling filters) and eqNew (equaliser's decimator) entries, and for the
+// oversampling filters, in the held output. All channels in one pass.
+[[gnu::always_inline]] inline int RecentNonFinite(const Quillmere& q, bool oversampled, int upNew, int eqNew)
 {
-  return NonFiniteCarry(v, n);
+  int channels = 0;
+  for (int c = 0; c < 2; ++c)
+  {
+    std::uint64_t carry = NonFiniteCarry(c == 0 ? q.eqDecimatorL.history : q.eqDecimatorR.history, eqNew);
+    if (oversampled)
+      carry |= NonFiniteCarry(c == 0 ? &q.osHeldOutL : &q.osHeldOutR, 1) |
+               NonFiniteCarry(c == 0 ? q.interpolatorL.history : q.interpolatorR.history, upNew) |
+               NonFiniteCarry(c == 0 ? q.decimatorL.history : q.decimatorR.history, upNew);
+    channels |= static_cast<int>(carry >> 63) << c;
+  }
+  return channels;
 }
-bool AnyNonFinite(const double* v, int n)
+__attribute__((target("avx2"))) int RecentNonFiniteAvx2(const Quillmere& q, bool oversampled, int upNew,
+                                                        int eqNew)
 {
-  const std::uint64_t carry =
-      activeKernelIsa() == KernelIsa::kAvx2 ? NonFiniteCarryAvx2(v, n) : NonFiniteCarry(v, n);
-  return (carry >> 63) != 0;
+  return RecentNonFinite(q, oversampled, upNew, eqNew);
 }
 
 // A value that is not finite can still arise inside the chain (a finite input beyond single
@@ -169,15 +183,16 @@ bool AnyNonFinite(const double* v, int n)
 void ClearNonFiniteState(Quillmere& q, bool oversampled, int calls, int sections)
 {
   const int upNew = calls < 129 ? calls : 129, eqNew = calls < 65 ? calls : 65;
+  const int histories = activeKernelIsa() == KernelIsa::kAvx2
+                            ? RecentNonFiniteAvx2(q, oversampled, upNew, eqNew)
+                            : RecentNonFinite(q, oversampled, upNew, eqNew);
   for (int c = 0; c < 2; ++c)
   {
     OSAA& up = c == 0 ? q.interpolatorL : q.interpolatorR;
     OSAA& down = c == 0 ? q.decimatorL : q.decimatorR;
     OSEQ& eqDown = c == 0 ? q.eqDecimatorL : q.eqDecimatorR;
     double& held = c == 0 ? q.osHeldOutL : q.osHeldOutR;
-    const bool bad = (sections >> c & 1) != 0 || AnyNonFinite(eqDown.history, eqNew) ||
-                     (oversampled && (AnyNonFinite(&held, 1) || AnyNonFinite(up.history, upNew) ||
-                                      AnyNonFinite(down.history, upNew)));
+    const bool bad = ((sections | histories) >> c & 1) != 0;
     if (!bad) continue;
     Biquad* banks[] = {q.satPreFilters, q.satPostFilters, q.eqFilters};
     for (int k = 0; k < Quillmere::kNumBands; ++k)
