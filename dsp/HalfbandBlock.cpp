@@ -45,12 +45,19 @@ constexpr int kMaxCalls = 512; // per internal pass; longer blocks run in severa
 }
 
 // out[i] = sum over odd k (increasing) of c[k] (P[lo_k + i] + P[hi_k + i]) + 0.5 C[centre + i],
-// written so that each lane keeps that order.
-template <int kPairs>
+// written so that each lane keeps that order. With C null every centre is `centreValue`.
+// kDouble: the result is doubled as it is stored (a decimator's gain of 2).
+template <int kPairs, bool kDouble = false>
 [[gnu::always_inline]] inline void firLanes(const double* taps, const double* P, const int* lo, const int* hi,
-                                            const double* C, int centre, double* out, int count,
-                                            double offset)
+                                            const double* C, int centre, double centreValue, double* out,
+                                            int count, double offset)
 {
+  const auto centreAt = [&](int i) { return C ? load4(C + centre + i) : v4d{} + centreValue; };
+  const auto finish = [&](v4d acc, int i)
+  {
+    const v4d r = (acc + 0.5 * centreAt(i)) - offset;
+    store4(out + i, kDouble ? r + r : r);
+  };
   int i = 0;
   // Sixteen outputs at a time: four independent chains hide the latency of the additions.
   for (; i + 16 <= count; i += 16)
@@ -61,22 +68,20 @@ template <int kPairs>
     for (int p = 1; p < kPairs; ++p)
       for (int v = 0; v < 4; ++v)
         acc[v] = acc[v] + taps[p] * (load4(P + lo[p] + i + 4 * v) + load4(P + hi[p] + i + 4 * v));
-    for (int v = 0; v < 4; ++v)
-      store4(out + i + 4 * v, (acc[v] + 0.5 * load4(C + centre + i + 4 * v)) - offset);
+    for (int v = 0; v < 4; ++v) finish(acc[v], i + 4 * v);
   }
   for (; i + 4 <= count; i += 4)
   {
     v4d acc = taps[0] * (load4(P + lo[0] + i) + load4(P + hi[0] + i));
     for (int p = 1; p < kPairs; ++p) acc = acc + taps[p] * (load4(P + lo[p] + i) + load4(P + hi[p] + i));
-    acc = acc + 0.5 * load4(C + centre + i);
-    store4(out + i, acc - offset);
+    finish(acc, i);
   }
   for (; i < count; ++i)
   {
     double acc = taps[0] * (P[lo[0] + i] + P[hi[0] + i]);
     for (int p = 1; p < kPairs; ++p) acc = acc + taps[p] * (P[lo[p] + i] + P[hi[p] + i]);
-    acc = acc + 0.5 * C[centre + i];
-    out[i] = acc - offset;
+    const double r = (acc + 0.5 * (C ? C[centre + i] : centreValue)) - offset;
+    out[i] = kDouble ? r + r : r;
   }
 }
 
@@ -119,71 +124,15 @@ constexpr double uniformSum(double v)
 }
 constexpr double kUniformSum[2] = {uniformSum(OSAA{}.denormalOffset), uniformSum(-OSAA{}.denormalOffset)};
 
-[[gnu::always_inline]] inline void osaaPass(OSAA& f, const double* x, double* y, int n, int step)
+using v4u = std::uint64_t __attribute__((vector_size(32)));
+
+// The filter's state after the pass. New history[k] = B[127 + n - k]: the old history moved up
+// by n, below it the new inputs with their offsets (the same sums as in E and O), latest first.
+[[gnu::always_inline]] inline void osaaState(OSAA& f, const double* x, int n)
 {
-  alignas(32) double E[(128 + kMaxCalls) / 2 + 4];
-  alignas(32) double O[(128 + kMaxCalls) / 2 + 4];
-  alignas(32) double out0[kMaxCalls / 2 + 4], out1[kMaxCalls / 2 + 4];
-
   const double f0 = f.denormalOffset;
-  // E[j] = history[127 - 2j], O[j] = history[126 - 2j], four of each from eight neighbours.
-  for (int j = 0; j < 64; j += 4)
-  {
-    const v4d lo = load4(f.history + 120 - 2 * j), hi = load4(f.history + 124 - 2 * j);
-    store4(E + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
-    store4(O + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
-  }
-  // Call m flips the offset first: even calls use -f0, odd calls f0. Even calls land on even
-  // buffer positions, odd calls on odd ones.
-  const double even = -f0;
-  // Whole vectors where the inputs allow, so the kernel's loads find whole stores to read.
-  int whole = 0;
-  for (; 2 * whole + 8 <= n; whole += 4)
-  {
-    const v4d lo = load4(x + 2 * whole), hi = load4(x + 2 * whole + 4);
-    store4(E + 64 + whole, __builtin_shufflevector(lo, hi, 0, 2, 4, 6) + even);
-    store4(O + 64 + whole, __builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0);
-  }
-  for (int j = whole; 2 * j < n; ++j) E[64 + j] = x[2 * j] + even;
-  for (int j = whole; 2 * j + 1 < n; ++j) O[64 + j] = x[2 * j + 1] + f0;
-
-  const int evens = (n + 1) / 2, odds = n / 2;
-  // An interpolator fed zero-stuffed samples holds the same value (its offset) at every odd
-  // position; the pair sums of its even outputs then all read that one value and are one sum,
-  // formed once in the lanes' order.
-  const std::uint64_t first = std::bit_cast<std::uint64_t>(O[0]);
-  std::uint64_t differ = 0;
-  for (int j = 1; j < 64 + odds; ++j) differ |= std::bit_cast<std::uint64_t>(O[j]) ^ first;
-  // A decimator's even outputs are its outputs.
-  double* evenOut = step == 1 ? out0 : y;
-  if (differ == 0)
-  {
-    const double v = O[0];
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-    const double acc = bits == std::bit_cast<std::uint64_t>(OSAA{}.denormalOffset)    ? kUniformSum[0]
-                       : bits == std::bit_cast<std::uint64_t>(-OSAA{}.denormalOffset) ? kUniformSum[1]
-                                                                                      : uniformSum(v);
-    for (int i = 0; i < evens; ++i) evenOut[i] = (acc + 0.5 * E[32 + i]) - -f0;
-  }
-  else
-    firLanes<32>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, evenOut, evens, -f0);
-  if (step == 1)
-  {
-    firLanes<32>(kOsaaIndex.taps, E, kOsaaIndex.lo[1], kOsaaIndex.hi[1], O, 32, out1, odds, f0);
-    int i = 0;
-    for (; 2 * i + 8 <= n; i += 4)
-    {
-      const v4d e = load4(out0 + i), o = load4(out1 + i);
-      store4(y + 2 * i, __builtin_shufflevector(e, o, 0, 4, 1, 5));
-      store4(y + 2 * i + 4, __builtin_shufflevector(e, o, 2, 6, 3, 7));
-    }
-    for (int m = 2 * i; m < n; ++m) y[m] = (m & 1) ? out1[m / 2] : out0[m / 2];
-  }
-
-  // New history[k] = B[127 + n - k]: the old history moved up by n, below it the new inputs
-  // with their offsets (the same sums as in E and O), latest first.
   if (n < 129) moveUp(f.history, n, 129 - n);
-  const double offsets[2] = {even, f0};
+  const double offsets[2] = {-f0, f0};
   const int fresh = n < 129 ? n : 129;
   const v4d pattern = {offsets[(n - 1) & 1], offsets[n & 1], offsets[(n - 1) & 1], offsets[n & 1]};
   int k = 0;
@@ -195,6 +144,102 @@ constexpr double kUniformSum[2] = {uniformSum(OSAA{}.denormalOffset), uniformSum
   for (; k < fresh; ++k) f.history[k] = x[n - 1 - k] + offsets[(n - 1 - k) & 1];
   copyRun(f.coeffs, OSAA::kTaps, 65);
   f.denormalOffset = (n & 1) ? -f0 : f0;
+}
+
+// kStep 1: every output, interleaved from the two phases. kStep 2: the even outputs only.
+template <int kStep> [[gnu::always_inline]] inline void osaaPass(OSAA& f, const double* x, double* y, int n)
+{
+  alignas(32) double E[(128 + kMaxCalls) / 2 + 4];
+  alignas(32) double O[(128 + kMaxCalls) / 2 + 4];
+  alignas(32) double out1[kMaxCalls / 2 + 4];
+
+  const double f0 = f.denormalOffset;
+  // Call m flips the offset first: even calls use -f0, odd calls f0. Even calls land on even
+  // buffer positions, odd calls on odd ones.
+  const double even = -f0;
+  const int evens = (n + 1) / 2, odds = n / 2;
+
+  // An interpolator fed zero-stuffed samples holds the same bits (its offset) at every odd
+  // position: O[j] = history[126 - 2j] (the even history entries) and O[64 + j] = x[2j + 1] + f0.
+  // Compared as bits while E is built, so O need not be written when they all match. A
+  // decimator's input never does; it always takes the general sums.
+  const double v = f.history[126];
+  const v4u first = v4u{} + std::bit_cast<std::uint64_t>(v);
+  const v4u evenLanes = {~0ull, 0, ~0ull, 0};
+  v4u differ = {};
+
+  // E[j] = history[127 - 2j], O[j] = history[126 - 2j], four of each from eight neighbours. A
+  // decimator reads E only at its centres, E[32..].
+  for (int j = kStep == 1 ? 0 : 32; j < 64; j += 4)
+  {
+    const v4d lo = load4(f.history + 120 - 2 * j), hi = load4(f.history + 124 - 2 * j);
+    store4(E + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
+    if constexpr (kStep == 1)
+      differ |= ((std::bit_cast<v4u>(lo) ^ first) | (std::bit_cast<v4u>(hi) ^ first)) & evenLanes;
+  }
+  // Whole vectors where the inputs allow, so the sums' loads find whole stores to read.
+  int whole = 0;
+  for (; 2 * whole + 8 <= n; whole += 4)
+  {
+    const v4d lo = load4(x + 2 * whole), hi = load4(x + 2 * whole + 4);
+    store4(E + 64 + whole, __builtin_shufflevector(lo, hi, 0, 2, 4, 6) + even);
+    if constexpr (kStep == 1)
+      differ |= std::bit_cast<v4u>(__builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0) ^ first;
+  }
+  for (int j = whole; 2 * j < n; ++j) E[64 + j] = x[2 * j] + even;
+  std::uint64_t differs = kStep == 1 ? differ[0] | differ[1] | differ[2] | differ[3] : 1;
+  if constexpr (kStep == 1)
+    for (int j = whole; 2 * j + 1 < n; ++j)
+      differs |= std::bit_cast<std::uint64_t>(x[2 * j + 1] + f0) ^ first[0];
+
+  if (differs)
+  {
+    for (int j = 0; j < 64; j += 4)
+    {
+      const v4d lo = load4(f.history + 120 - 2 * j), hi = load4(f.history + 124 - 2 * j);
+      store4(O + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
+    }
+    int j = 0;
+    for (; 2 * j + 8 <= n; j += 4)
+    {
+      const v4d lo = load4(x + 2 * j), hi = load4(x + 2 * j + 4);
+      store4(O + 64 + j, __builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0);
+    }
+    for (; 2 * j + 1 < n; ++j) O[64 + j] = x[2 * j + 1] + f0;
+  }
+
+  if constexpr (kStep == 2)
+  {
+    // A decimator's even outputs are its outputs.
+    firLanes<32>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, 0.0, y, evens, even);
+    osaaState(f, x, n);
+    return;
+  }
+  // The odd outputs' centres are O[32 + i]: all v when the odd positions match.
+  firLanes<32>(kOsaaIndex.taps, E, kOsaaIndex.lo[1], kOsaaIndex.hi[1], differs ? O : nullptr, 32, v, out1,
+               odds, f0);
+  // Even output i: with matching odd positions its pairs all read v and give one sum, formed
+  // once in the lanes' order; its centre is E[32 + i].
+  alignas(32) double out0[kMaxCalls / 2 + 4];
+  if (differs)
+    firLanes<32>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, 0.0, out0, evens, even);
+  else
+  {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    const double acc = bits == std::bit_cast<std::uint64_t>(OSAA{}.denormalOffset)    ? kUniformSum[0]
+                       : bits == std::bit_cast<std::uint64_t>(-OSAA{}.denormalOffset) ? kUniformSum[1]
+                                                                                      : uniformSum(v);
+    for (int i = 0; i < evens; ++i) out0[i] = (acc + 0.5 * E[32 + i]) - even;
+  }
+  int i = 0;
+  for (; 2 * i + 8 <= n; i += 4)
+  {
+    const v4d e = load4(out0 + i), o = load4(out1 + i);
+    store4(y + 2 * i, __builtin_shufflevector(e, o, 0, 4, 1, 5));
+    store4(y + 2 * i + 4, __builtin_shufflevector(e, o, 2, 6, 3, 7));
+  }
+  for (int m = 2 * i; m < n; ++m) y[m] = (m & 1) ? out1[m / 2] : out0[m / 2];
+  osaaState(f, x, n);
 }
 
 struct OseqIndex
@@ -222,9 +267,10 @@ constexpr OseqIndex kOseqIndex = makeOseqIndex();
 
 [[gnu::always_inline]] inline void oseqPass(OSEQ& f, const double* a, const double* b, double* y, int n)
 {
-  alignas(32) double E[33 + kMaxCalls + 4];
+  // E starts three entries into its buffer so that its runs from E[1] are whole aligned vectors.
+  alignas(32) double Ebuf[3 + 33 + kMaxCalls + 4];
+  double* const E = Ebuf + 3;
   alignas(32) double O[32 + kMaxCalls + 4];
-  double acc[kMaxCalls + 4];
   // E[j] = history[64 - 2j] (j <= 32), O[j] = history[63 - 2j].
   E[0] = f.history[64];
   for (int j = 0; j < 32; j += 4)
@@ -235,8 +281,7 @@ constexpr OseqIndex kOseqIndex = makeOseqIndex();
   }
   copyRun(E + 33, b, n);
   copyRun(O + 32, a, n);
-  firLanes<16>(kOseqIndex.taps, E, kOseqIndex.lo, kOseqIndex.hi, O, 16, acc, n, 0.0);
-  for (int m = 0; m < n; ++m) y[m] = acc[m] + acc[m];
+  firLanes<16, true>(kOseqIndex.taps, E, kOseqIndex.lo, kOseqIndex.hi, O, 16, 0.0, y, n, 0.0);
   // New history[i] = L[64 + 2n - i]: the old history moved up by 2n, below it the pairs, latest
   // first (history[2p] = b, history[2p + 1] = a of call n - 1 - p).
   if (2 * n < 65) moveUp(f.history, 2 * n, 65 - 2 * n);
@@ -259,11 +304,17 @@ constexpr OseqIndex kOseqIndex = makeOseqIndex();
 
 __attribute__((target("avx2"))) void osaaAvx2(OSAA& f, const double* x, double* y, int n, int step)
 {
-  osaaPass(f, x, y, n, step);
+  if (step == 1)
+    osaaPass<1>(f, x, y, n);
+  else
+    osaaPass<2>(f, x, y, n);
 }
 void osaaGeneric(OSAA& f, const double* x, double* y, int n, int step)
 {
-  osaaPass(f, x, y, n, step);
+  if (step == 1)
+    osaaPass<1>(f, x, y, n);
+  else
+    osaaPass<2>(f, x, y, n);
 }
 
 __attribute__((target("avx2"))) void oseqAvx2(OSEQ& f, const double* a, const double* b, double* y, int n)

@@ -218,6 +218,32 @@ INSTANTIATE_TEST_SUITE_P(Lengths, BlockKernels,
                                                               4096),
                                             ::testing::Values(KernelIsa::kGeneric, KernelIsa::kAvx2)));
 
+TEST(BlockKernels, OSAABlockOnZeroStuffedInputInPassesOfAnyLength)
+{
+  // Odd lengths move the stuffed zeros between the odd and even positions of the next pass, and
+  // leave a last even output without an odd partner.
+  const int lengths[] = {1, 7, 14, 63, 64, 3, 130, 9, 2, 511};
+  for (KernelIsa isa : {KernelIsa::kGeneric, KernelIsa::kAvx2})
+  {
+    if (!kernelIsaSupported(isa)) continue;
+    forceKernelIsa(isa);
+    OSAA plain, fast;
+    const auto x = noise(1024, 9, 1.0);
+    std::vector<double> in(1024), y(1024);
+    for (int m = 0; m < 1024; ++m) in[m] = (m & 1) ? 0.0 : x[m];
+    int at = 0;
+    for (int n : lengths)
+    {
+      processOSAABlock(fast, in.data() + at, y.data(), n, 1);
+      for (int m = 0; m < n; ++m) ASSERT_TRUE(same(y[m], plain.process(in[at + m]))) << n << " call " << m;
+      at += n;
+      ASSERT_TRUE(same(plain.denormalOffset, fast.denormalOffset)) << n;
+      ASSERT_EQ(std::memcmp(plain.history, fast.history, sizeof plain.history), 0) << n;
+    }
+  }
+  forceKernelIsa(KernelIsa::kAvx2);
+}
+
 TEST(BlockKernels, SilenceKeepsTheOffsetResidueAlike)
 {
   // Zero history and zero input: every pair sums to a signed zero, the case the skipped taps touch.
