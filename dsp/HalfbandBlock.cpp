@@ -221,22 +221,31 @@ template <int kStep> [[gnu::always_inline]] inline void osaaPass(OSAA& f, const 
   // Even output i: with matching odd positions its pairs all read v and give one sum, formed
   // once in the lanes' order; its centre is E[32 + i].
   alignas(32) double out0[kMaxCalls / 2 + 4];
+  int i = 0;
   if (differs)
+  {
     firLanes<32>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, 0.0, out0, evens, even);
+    for (; 2 * i + 8 <= n; i += 4)
+    {
+      const v4d e = load4(out0 + i), o = load4(out1 + i);
+      store4(y + 2 * i, __builtin_shufflevector(e, o, 0, 4, 1, 5));
+      store4(y + 2 * i + 4, __builtin_shufflevector(e, o, 2, 6, 3, 7));
+    }
+  }
   else
   {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
     const double acc = bits == std::bit_cast<std::uint64_t>(OSAA{}.denormalOffset)    ? kUniformSum[0]
                        : bits == std::bit_cast<std::uint64_t>(-OSAA{}.denormalOffset) ? kUniformSum[1]
                                                                                       : uniformSum(v);
-    for (int i = 0; i < evens; ++i) out0[i] = (acc + 0.5 * E[32 + i]) - even;
-  }
-  int i = 0;
-  for (; 2 * i + 8 <= n; i += 4)
-  {
-    const v4d e = load4(out0 + i), o = load4(out1 + i);
-    store4(y + 2 * i, __builtin_shufflevector(e, o, 0, 4, 1, 5));
-    store4(y + 2 * i + 4, __builtin_shufflevector(e, o, 2, 6, 3, 7));
+    // Formed as they are interleaved: no round trip through a buffer.
+    for (; 2 * i + 8 <= n; i += 4)
+    {
+      const v4d e = (acc + 0.5 * load4(E + 32 + i)) - even, o = load4(out1 + i);
+      store4(y + 2 * i, __builtin_shufflevector(e, o, 0, 4, 1, 5));
+      store4(y + 2 * i + 4, __builtin_shufflevector(e, o, 2, 6, 3, 7));
+    }
+    for (int j = i; j < evens; ++j) out0[j] = (acc + 0.5 * E[32 + j]) - even;
   }
   for (int m = 2 * i; m < n; ++m) y[m] = (m & 1) ? out1[m / 2] : out0[m / 2];
   osaaState(f, x, n);
