@@ -70,19 +70,50 @@ template <int kPairs, bool kDouble = false>
         acc[v] = acc[v] + taps[p] * (load4(P + lo[p] + i + 4 * v) + load4(P + hi[p] + i + 4 * v));
     for (int v = 0; v < 4; ++v) finish(acc[v], i + 4 * v);
   }
+  // The remainders stay rolled: they are short, and code size counts (see below).
   for (; i + 4 <= count; i += 4)
   {
     v4d acc = taps[0] * (load4(P + lo[0] + i) + load4(P + hi[0] + i));
+#pragma GCC unroll 1
     for (int p = 1; p < kPairs; ++p) acc = acc + taps[p] * (load4(P + lo[p] + i) + load4(P + hi[p] + i));
     finish(acc, i);
   }
   for (; i < count; ++i)
   {
     double acc = taps[0] * (P[lo[0] + i] + P[hi[0] + i]);
+#pragma GCC unroll 1
     for (int p = 1; p < kPairs; ++p) acc = acc + taps[p] * (P[lo[p] + i] + P[hi[p] + i]);
     const double r = (acc + 0.5 * (C ? C[centre + i] : centreValue)) - offset;
     out[i] = kDouble ? r + r : r;
   }
+}
+
+// The sums as functions of their own, one per length and instruction set, instead of a copy
+// inlined at each of a pass's three uses: a short block runs through every stage's code once, and
+// the copies would crowd each other out of the instruction cache.
+template <int kPairs, bool kDouble>
+__attribute__((target("avx2"), noinline)) void
+firAvx2(const double* taps, const double* P, const int* lo, const int* hi, const double* C, int centre,
+        double centreValue, double* out, int count, double offset)
+{
+  firLanes<kPairs, kDouble>(taps, P, lo, hi, C, centre, centreValue, out, count, offset);
+}
+template <int kPairs, bool kDouble>
+[[gnu::noinline]] void firGeneric(const double* taps, const double* P, const int* lo, const int* hi,
+                                  const double* C, int centre, double centreValue, double* out, int count,
+                                  double offset)
+{
+  firLanes<kPairs, kDouble>(taps, P, lo, hi, C, centre, centreValue, out, count, offset);
+}
+template <int kPairs, bool kDouble, bool kAvx2>
+[[gnu::always_inline]] inline void fir(const double* taps, const double* P, const int* lo, const int* hi,
+                                       const double* C, int centre, double centreValue, double* out,
+                                       int count, double offset)
+{
+  if constexpr (kAvx2)
+    firAvx2<kPairs, kDouble>(taps, P, lo, hi, C, centre, centreValue, out, count, offset);
+  else
+    firGeneric<kPairs, kDouble>(taps, P, lo, hi, C, centre, centreValue, out, count, offset);
 }
 
 struct OsaaIndex
@@ -147,7 +178,8 @@ using v4u = std::uint64_t __attribute__((vector_size(32)));
 }
 
 // kStep 1: every output, interleaved from the two phases. kStep 2: the even outputs only.
-template <int kStep> [[gnu::always_inline]] inline void osaaPass(OSAA& f, const double* x, double* y, int n)
+template <int kStep, bool kAvx2>
+[[gnu::always_inline]] inline void osaaPass(OSAA& f, const double* x, double* y, int n)
 {
   alignas(32) double E[(128 + kMaxCalls) / 2 + 4];
   alignas(32) double O[(128 + kMaxCalls) / 2 + 4];
@@ -211,20 +243,21 @@ template <int kStep> [[gnu::always_inline]] inline void osaaPass(OSAA& f, const 
   if constexpr (kStep == 2)
   {
     // A decimator's even outputs are its outputs.
-    firLanes<32>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, 0.0, y, evens, even);
+    fir<32, false, kAvx2>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, 0.0, y, evens, even);
     osaaState(f, x, n);
     return;
   }
   // The odd outputs' centres are O[32 + i]: all v when the odd positions match.
-  firLanes<32>(kOsaaIndex.taps, E, kOsaaIndex.lo[1], kOsaaIndex.hi[1], differs ? O : nullptr, 32, v, out1,
-               odds, f0);
+  fir<32, false, kAvx2>(kOsaaIndex.taps, E, kOsaaIndex.lo[1], kOsaaIndex.hi[1], differs ? O : nullptr, 32, v,
+                        out1, odds, f0);
   // Even output i: with matching odd positions its pairs all read v and give one sum, formed
   // once in the lanes' order; its centre is E[32 + i].
   alignas(32) double out0[kMaxCalls / 2 + 4];
   int i = 0;
   if (differs)
   {
-    firLanes<32>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, 0.0, out0, evens, even);
+    fir<32, false, kAvx2>(kOsaaIndex.taps, O, kOsaaIndex.lo[0], kOsaaIndex.hi[0], E, 32, 0.0, out0, evens,
+                          even);
     for (; 2 * i + 8 <= n; i += 4)
     {
       const v4d e = load4(out0 + i), o = load4(out1 + i);
@@ -274,6 +307,7 @@ constexpr OseqIndex makeOseqIndex()
 }
 constexpr OseqIndex kOseqIndex = makeOseqIndex();
 
+template <bool kAvx2>
 [[gnu::always_inline]] inline void oseqPass(OSEQ& f, const double* a, const double* b, double* y, int n)
 {
   // E starts three entries into its buffer so that its runs from E[1] are whole aligned vectors.
@@ -290,7 +324,7 @@ constexpr OseqIndex kOseqIndex = makeOseqIndex();
   }
   copyRun(E + 33, b, n);
   copyRun(O + 32, a, n);
-  firLanes<16, true>(kOseqIndex.taps, E, kOseqIndex.lo, kOseqIndex.hi, O, 16, 0.0, y, n, 0.0);
+  fir<16, true, kAvx2>(kOseqIndex.taps, E, kOseqIndex.lo, kOseqIndex.hi, O, 16, 0.0, y, n, 0.0);
   // New history[i] = L[64 + 2n - i]: the old history moved up by 2n, below it the pairs, latest
   // first (history[2p] = b, history[2p + 1] = a of call n - 1 - p).
   if (2 * n < 65) moveUp(f.history, 2 * n, 65 - 2 * n);
@@ -314,25 +348,25 @@ constexpr OseqIndex kOseqIndex = makeOseqIndex();
 __attribute__((target("avx2"))) void osaaAvx2(OSAA& f, const double* x, double* y, int n, int step)
 {
   if (step == 1)
-    osaaPass<1>(f, x, y, n);
+    osaaPass<1, true>(f, x, y, n);
   else
-    osaaPass<2>(f, x, y, n);
+    osaaPass<2, true>(f, x, y, n);
 }
 void osaaGeneric(OSAA& f, const double* x, double* y, int n, int step)
 {
   if (step == 1)
-    osaaPass<1>(f, x, y, n);
+    osaaPass<1, false>(f, x, y, n);
   else
-    osaaPass<2>(f, x, y, n);
+    osaaPass<2, false>(f, x, y, n);
 }
 
 __attribute__((target("avx2"))) void oseqAvx2(OSEQ& f, const double* a, const double* b, double* y, int n)
 {
-  oseqPass(f, a, b, y, n);
+  oseqPass<true>(f, a, b, y, n);
 }
 void oseqGeneric(OSEQ& f, const double* a, const double* b, double* y, int n)
 {
-  oseqPass(f, a, b, y, n);
+  oseqPass<false>(f, a, b, y, n);
 }
 } // namespace
 

@@ -63,8 +63,9 @@ void TwoSteps(ParamSmoother& s, double target, double& first, double& second)
 }
 
 // `count` steps of a smoother toward a fixed target into v. A smoother whose step returns its
-// own state returns it at every later step too, so a settled one is only copied.
-void Steps(ParamSmoother& s, double target, double* v, int count)
+// own state returns it at every later step too, so a settled one is only copied. One copy of
+// the code serves the four callers: a short block runs through all of it once.
+[[gnu::noinline]] void Steps(ParamSmoother& s, double target, double* v, int count)
 {
   ParamSmoother probe = s;
   if (SameBits(probe.process(target), s.state))
@@ -180,6 +181,19 @@ __attribute__((target("avx2"))) int RecentNonFiniteAvx2(const Quillmere& q, bool
 // the cascades left holding one. Only the history entries written in this block (the latest
 // `calls` of them) are scanned: those before were left finite by earlier blocks. The
 // oversampling filters change only in blocks that oversample.
+// Channel c's sections and half-band histories from silence. Rare, so kept out of the render
+// path's code.
+[[gnu::cold, gnu::noinline]] void ClearChannel(Quillmere& q, int c)
+{
+  Biquad* banks[] = {q.satPreFilters, q.satPostFilters, q.eqFilters};
+  for (int k = 0; k < Quillmere::kNumBands; ++k)
+    for (Biquad* bank : banks) bank[2 * k + c].z1 = bank[2 * k + c].z2 = 0.0;
+  for (double& v : (c == 0 ? q.interpolatorL : q.interpolatorR).history) v = 0.0;
+  for (double& v : (c == 0 ? q.decimatorL : q.decimatorR).history) v = 0.0;
+  for (double& v : (c == 0 ? q.eqDecimatorL : q.eqDecimatorR).history) v = 0.0;
+  (c == 0 ? q.osHeldOutL : q.osHeldOutR) = 0.0;
+}
+
 void ClearNonFiniteState(Quillmere& q, bool oversampled, int calls, int sections)
 {
   const int upNew = calls < 129 ? calls : 129, eqNew = calls < 65 ? calls : 65;
@@ -187,21 +201,7 @@ void ClearNonFiniteState(Quillmere& q, bool oversampled, int calls, int sections
                             ? RecentNonFiniteAvx2(q, oversampled, upNew, eqNew)
                             : RecentNonFinite(q, oversampled, upNew, eqNew);
   for (int c = 0; c < 2; ++c)
-  {
-    OSAA& up = c == 0 ? q.interpolatorL : q.interpolatorR;
-    OSAA& down = c == 0 ? q.decimatorL : q.decimatorR;
-    OSEQ& eqDown = c == 0 ? q.eqDecimatorL : q.eqDecimatorR;
-    double& held = c == 0 ? q.osHeldOutL : q.osHeldOutR;
-    const bool bad = ((sections | histories) >> c & 1) != 0;
-    if (!bad) continue;
-    Biquad* banks[] = {q.satPreFilters, q.satPostFilters, q.eqFilters};
-    for (int k = 0; k < Quillmere::kNumBands; ++k)
-      for (Biquad* bank : banks) bank[2 * k + c].z1 = bank[2 * k + c].z2 = 0.0;
-    for (double& v : up.history) v = 0.0;
-    for (double& v : down.history) v = 0.0;
-    for (double& v : eqDown.history) v = 0.0;
-    held = 0.0;
-  }
+    if (((sections | histories) >> c & 1) != 0) ClearChannel(q, c);
 }
 
 // The cached values of one block.
