@@ -140,34 +140,39 @@ void SaturateBlock(const SaturatorRun (&runs)[2], int count)
   }
 }
 
-// The sign bit is set when any of the values is an infinity or a NaN: adding one to the exponent
-// field carries into it only when every exponent bit is set. The loop vectorises, four values a
-// step where the processor allows.
-[[gnu::always_inline]] inline std::uint64_t NonFiniteCarry(const double* v, int n)
+// The sign bit is set when v is an infinity or a NaN: adding one to the exponent field carries
+// into it only when every exponent bit is set. Or-ed over a history, the loops vectorise, four
+// values a step where the processor allows.
+[[gnu::always_inline]] inline std::uint64_t NonFiniteCarry(double v)
 {
-  std::uint64_t carry = 0;
-#pragma GCC unroll 4
-  for (int i = 0; i < n; ++i)
-    carry |= (std::bit_cast<std::uint64_t>(v[i]) & kExponent) + 0x0010000000000000ull;
-  return carry;
+  return (std::bit_cast<std::uint64_t>(v) & kExponent) + 0x0010000000000000ull;
 }
 
 // Bit c set when channel c's half-band histories hold a value that is not finite among their
 // latest upNew (oversampling filters) and eqNew (equaliser's decimator) entries, and for the
-// oversampling filters, in the held output. All channels in one pass.
+// oversampling filters, in the held output. Every history in one loop or two.
 [[gnu::always_inline]] inline int RecentNonFinite(const Quillmere& q, bool oversampled, int upNew, int eqNew)
 {
-  int channels = 0;
-  for (int c = 0; c < 2; ++c)
+  std::uint64_t left = 0, right = 0;
+  if (oversampled)
   {
-    std::uint64_t carry = NonFiniteCarry(c == 0 ? q.eqDecimatorL.history : q.eqDecimatorR.history, eqNew);
-    if (oversampled)
-      carry |= NonFiniteCarry(c == 0 ? &q.osHeldOutL : &q.osHeldOutR, 1) |
-               NonFiniteCarry(c == 0 ? q.interpolatorL.history : q.interpolatorR.history, upNew) |
-               NonFiniteCarry(c == 0 ? q.decimatorL.history : q.decimatorR.history, upNew);
-    channels |= static_cast<int>(carry >> 63) << c;
+    const double *upL = q.interpolatorL.history, *upR = q.interpolatorR.history;
+    const double *downL = q.decimatorL.history, *downR = q.decimatorR.history;
+    for (int i = 0; i < upNew; ++i)
+    {
+      left |= NonFiniteCarry(upL[i]) | NonFiniteCarry(downL[i]);
+      right |= NonFiniteCarry(upR[i]) | NonFiniteCarry(downR[i]);
+    }
+    left |= NonFiniteCarry(q.osHeldOutL);
+    right |= NonFiniteCarry(q.osHeldOutR);
   }
-  return channels;
+  const double *eqL = q.eqDecimatorL.history, *eqR = q.eqDecimatorR.history;
+  for (int i = 0; i < eqNew; ++i)
+  {
+    left |= NonFiniteCarry(eqL[i]);
+    right |= NonFiniteCarry(eqR[i]);
+  }
+  return static_cast<int>(left >> 63) | static_cast<int>(right >> 63) << 1;
 }
 __attribute__((target("avx2"))) int RecentNonFiniteAvx2(const Quillmere& q, bool oversampled, int upNew,
                                                         int eqNew)
@@ -175,12 +180,6 @@ __attribute__((target("avx2"))) int RecentNonFiniteAvx2(const Quillmere& q, bool
   return RecentNonFinite(q, oversampled, upNew, eqNew);
 }
 
-// A value that is not finite can still arise inside the chain (a finite input beyond single
-// precision, say); it would ring in the sections for good, so the affected channel's sections
-// and half-band histories start again from silence. `sections` flags the channels whose sections
-// the cascades left holding one. Only the history entries written in this block (the latest
-// `calls` of them) are scanned: those before were left finite by earlier blocks. The
-// oversampling filters change only in blocks that oversample.
 // Channel c's sections and half-band histories from silence. Rare, so kept out of the render
 // path's code.
 [[gnu::cold, gnu::noinline]] void ClearChannel(Quillmere& q, int c)
@@ -194,6 +193,12 @@ __attribute__((target("avx2"))) int RecentNonFiniteAvx2(const Quillmere& q, bool
   (c == 0 ? q.osHeldOutL : q.osHeldOutR) = 0.0;
 }
 
+// A value that is not finite can still arise inside the chain (a finite input beyond single
+// precision, say); it would ring in the sections for good, so the affected channel's sections
+// and half-band histories start again from silence. `sections` flags the channels whose sections
+// the cascades left holding one. Only the history entries written in this block (the latest
+// `calls` of them) are scanned: those before were left finite by earlier blocks. The
+// oversampling filters change only in blocks that oversample.
 void ClearNonFiniteState(Quillmere& q, bool oversampled, int calls, int sections)
 {
   const int upNew = calls < 129 ? calls : 129, eqNew = calls < 65 ? calls : 65;
