@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 // The chain runs stage by stage over chunks of a block (pre sections, saturator, post sections,
@@ -209,6 +210,112 @@ void ClearNonFiniteState(Quillmere& q, bool oversampled, int calls, int sections
     if (((sections | histories) >> c & 1) != 0) ClearChannel(q, c);
 }
 
+// Whether this block's update would leave every band smoother and every section as it is: each
+// smoother's step returns its own state, so both steps of the block do, and each section already
+// holds the peak response it would be given (same type, and the same bits of Fc, Q and gain). The
+// update then changes nothing, so it is skipped; nothing is written here. Sixty sections and thirty
+// smoothers, compared four doubles at a time with no branch until the end.
+using v4d = double __attribute__((vector_size(32)));
+using v4u = std::uint64_t __attribute__((vector_size(32)));
+// The vector helpers are internal and always inlined, so the vector-argument ABI note does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+static_assert(offsetof(Biquad, Q) == offsetof(Biquad, Fc) + 8 &&
+              offsetof(Biquad, peakGain) == offsetof(Biquad, Fc) + 16 &&
+              offsetof(Biquad, Fc) + 32 <= sizeof(Biquad));
+
+[[gnu::always_inline]] inline v4u Bits(v4d v)
+{
+  return reinterpret_cast<v4u>(v);
+}
+
+// Bits in which a section's Fc, Q and peakGain differ from `expected`; the fourth lane (the state
+// z1 that follows them) is masked off by the caller.
+[[gnu::always_inline]] inline v4u PeakFieldsDiffer(const Biquad& s, v4u expected)
+{
+  v4u fields;
+  __builtin_memcpy(&fields, &s.Fc, sizeof fields);
+  return fields ^ expected;
+}
+
+// The block's own values: the bands' Fc, and the equaliser's gains (read once) and Q.
+struct BandValues
+{
+  double Fc[Quillmere::kNumBands], eqGain[Quillmere::kNumBands], eqQ[Quillmere::kNumBands];
+};
+
+[[gnu::always_inline]] inline bool UpdateIsSteady(const Quillmere& q, const BandValues& bands, double pole,
+                                                  double inputWeight)
+{
+  constexpr int kBands = Quillmere::kNumBands;
+  const ParamSmoother* banks[3] = {q.satGainSmoothers, q.satCutGainSmoothers, q.eqGainSmoothers};
+  const RelaxedAtomic<double>* targets[2] = {q.satGainDb, q.satCutGainDb};
+  const Biquad* sections[3] = {q.satPreFilters, q.satPostFilters, q.eqFilters};
+  const v4u exponent = {kExponent, kExponent, kExponent, kExponent};
+
+  // The smoothers' steps, four bands at a time (the last four lanes repeat bands 8 and 9), and the
+  // gain each section would be given: the step's value, which a settled smoother shares with its state.
+  constexpr int kLanes[3][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 8, 9}};
+  alignas(32) double gains[3][12];
+  v4u steps = {};
+#pragma GCC unroll 3
+  for (int g = 0; g < 3; ++g)
+  {
+    const int* k = kLanes[g];
+    const v4d on = {static_cast<double>(q.bandBypass[k[0]]), static_cast<double>(q.bandBypass[k[1]]),
+                    static_cast<double>(q.bandBypass[k[2]]), static_cast<double>(q.bandBypass[k[3]])};
+#pragma GCC unroll 3
+    for (int b = 0; b < 3; ++b)
+    {
+      const ParamSmoother* bank = banks[b];
+      const v4d state = {bank[k[0]].state, bank[k[1]].state, bank[k[2]].state, bank[k[3]].state};
+      const v4d target =
+          b == 2 ? v4d{bands.eqGain[k[0]], bands.eqGain[k[1]], bands.eqGain[k[2]], bands.eqGain[k[3]]}
+                 : v4d{targets[b][k[0]].load(), targets[b][k[1]].load(), targets[b][k[2]].load(),
+                       targets[b][k[3]].load()};
+      // The step of ParamSmoother::process, not stored: a zero or subnormal result becomes +0.0.
+      const v4u v = Bits(inputWeight * target + pole * state);
+      const v4u tiny = (v & exponent) == 0;
+      steps |= (v & ~tiny) ^ Bits(state);
+      const v4d gain = on * state;
+      __builtin_memcpy(&gains[b][4 * g], &gain, sizeof gain);
+    }
+  }
+
+  // Each section's Fc, Q and gain against what it would be given; its type by and and or.
+  v4u fields = {};
+  int typesAnd = kPeak, typesOr = kPeak;
+#pragma GCC unroll 10
+  for (int k = 0; k < kBands; ++k)
+  {
+    const double satFc = HeldFc(bands.Fc[k]), eqFc = HeldFc(bands.Fc[k] * 0.5);
+#pragma GCC unroll 3
+    for (int b = 0; b < 3; ++b)
+    {
+      const double gain = gains[b][k];
+      const v4d expected = {b == 2 ? eqFc : satFc, b == 2 ? bands.eqQ[k] : 0.4, gain, gain};
+      const Biquad& left = sections[b][2 * k];
+      const Biquad& right = sections[b][2 * k + 1];
+      fields |= PeakFieldsDiffer(left, Bits(expected)) | PeakFieldsDiffer(right, Bits(expected));
+      typesAnd &= left.type & right.type;
+      typesOr |= left.type | right.type;
+    }
+  }
+  // The fourth lane of `fields` compared z1, which plays no part.
+  const v4u all = steps | (fields & v4u{~0ull, ~0ull, ~0ull, 0});
+  const v4u halves = all | __builtin_shufflevector(all, all, 2, 3, 0, 1);
+  return (halves[0] | halves[1]) == 0 && typesAnd == kPeak && typesOr == kPeak;
+}
+bool UpdateIsSteadyGeneric(const Quillmere& q, const BandValues& bands, double pole, double inputWeight)
+{
+  return UpdateIsSteady(q, bands, pole, inputWeight);
+}
+__attribute__((target("avx2"))) bool UpdateIsSteadyAvx2(const Quillmere& q, const BandValues& bands,
+                                                        double pole, double inputWeight)
+{
+  return UpdateIsSteady(q, bands, pole, inputWeight);
+}
+
 // The cached values of one block.
 struct BlockValues
 {
@@ -353,12 +460,22 @@ void Quillmere::ProcessBlock(double** inputs, double** outputs, int nFrames)
       bank[k].pole = rate.pole;
       bank[k].inputWeight = rate.inputWeight;
     }
-  double Fc[kNumBands];
-  for (int k = 0; k < kNumBands; ++k) Fc[k] = kBandCentres[k] / fs; // whole vectors of divisions
+  BandValues bands;
+  for (int k = 0; k < kNumBands; ++k) bands.Fc[k] = kBandCentres[k] / fs; // whole vectors of divisions
   for (int k = 0; k < kNumBands; ++k)
   {
+    const double g = eqGainDb[k];
+    bands.eqGain[k] = g;
+    bands.eqQ[k] = g > 0.0 ? g / 12.0 + 0.05 : g <= 0.0 ? g / -12.0 + 0.05 : eqQ[k]; // NaN keeps the Q
+    eqQ[k] = bands.eqQ[k];
+  }
+  const bool steady = activeKernelIsa() == KernelIsa::kAvx2
+                          ? UpdateIsSteadyAvx2(*this, bands, rate.pole, rate.inputWeight)
+                          : UpdateIsSteadyGeneric(*this, bands, rate.pole, rate.inputWeight);
+  for (int k = 0; !steady && k < kNumBands; ++k)
+  {
     const double on = bandBypass[k];
-    const double satFc = HeldFc(Fc[k]), eqFc = HeldFc(Fc[k] * 0.5);
+    const double satFc = HeldFc(bands.Fc[k]), eqFc = HeldFc(bands.Fc[k] * 0.5);
     double first, second;
     TwoSteps(satGainSmoothers[k], satGainDb[k], first, second);
     SetPeak(satPreFilters[2 * k], satFc, 0.4, on * first);
@@ -366,12 +483,7 @@ void Quillmere::ProcessBlock(double** inputs, double** outputs, int nFrames)
     TwoSteps(satCutGainSmoothers[k], satCutGainDb[k], first, second);
     SetPeak(satPostFilters[2 * k], satFc, 0.4, on * first);
     SetPeak(satPostFilters[2 * k + 1], satFc, 0.4, on * second);
-    const double g = eqGainDb[k];
-    if (g > 0.0)
-      eqQ[k] = g / 12.0 + 0.05;
-    else if (g <= 0.0)
-      eqQ[k] = g / -12.0 + 0.05; // a NaN gain keeps the last Q
-    TwoSteps(eqGainSmoothers[k], g, first, second);
+    TwoSteps(eqGainSmoothers[k], bands.eqGain[k], first, second);
     SetPeak(eqFilters[2 * k], eqFc, eqQ[k], on * first);
     SetPeak(eqFilters[2 * k + 1], eqFc, eqQ[k], on * second);
   }

@@ -42,6 +42,8 @@ public:
     return mEffect != nullptr;
   }
   AAX_Result Initialize() { return mEffect->Initialize(this, this); }
+  // The rate the next initialisation reports.
+  void SetSampleRate(double sampleRate) { mSampleRate = sampleRate; }
   bool CreateAndInitialize() { return Create() && Initialize() == AAX_SUCCESS; }
   void Destroy()
   {
