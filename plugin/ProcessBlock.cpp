@@ -306,7 +306,8 @@ struct BandValues
   const v4u halves = all | __builtin_shufflevector(all, all, 2, 3, 0, 1);
   return (halves[0] | halves[1]) == 0 && typesAnd == kPeak && typesOr == kPeak;
 }
-bool UpdateIsSteadyGeneric(const Quillmere& q, const BandValues& bands, double pole, double inputWeight)
+[[gnu::noinline]] bool UpdateIsSteadyGeneric(const Quillmere& q, const BandValues& bands, double pole,
+                                             double inputWeight)
 {
   return UpdateIsSteady(q, bands, pole, inputWeight);
 }
@@ -462,13 +463,15 @@ void Quillmere::ProcessBlock(double** inputs, double** outputs, int nFrames)
     }
   BandValues bands;
   for (int k = 0; k < kNumBands; ++k) bands.Fc[k] = kBandCentres[k] / fs; // whole vectors of divisions
+  for (int k = 0; k < kNumBands; ++k) bands.eqGain[k] = eqGainDb[k];
+  // Q = g / 12 + 0.05 above 0 dB and g / -12 + 0.05 at or below, which is |g / 12| + 0.05: a
+  // quotient by -12 is the negated quotient by 12. A NaN gain keeps the last Q.
   for (int k = 0; k < kNumBands; ++k)
   {
-    const double g = eqGainDb[k];
-    bands.eqGain[k] = g;
-    bands.eqQ[k] = g > 0.0 ? g / 12.0 + 0.05 : g <= 0.0 ? g / -12.0 + 0.05 : eqQ[k]; // NaN keeps the Q
-    eqQ[k] = bands.eqQ[k];
+    const double g = bands.eqGain[k];
+    bands.eqQ[k] = g == g ? std::fabs(g / 12.0) + 0.05 : eqQ[k];
   }
+  for (int k = 0; k < kNumBands; ++k) eqQ[k] = bands.eqQ[k];
   const bool steady = activeKernelIsa() == KernelIsa::kAvx2
                           ? UpdateIsSteadyAvx2(*this, bands, rate.pole, rate.inputWeight)
                           : UpdateIsSteadyGeneric(*this, bands, rate.pole, rate.inputWeight);
