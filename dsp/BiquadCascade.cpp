@@ -11,6 +11,16 @@
 
 namespace
 {
+struct CascadeArgs
+{
+  Biquad* s;
+  const float* inL;
+  const float* inR;
+  float* outL;
+  float* outR;
+  int n;
+};
+
 namespace generic
 {
 #include "dsp/BiquadCascadeKernel.inc"
@@ -41,9 +51,11 @@ int processCascade(Biquad* sections, const float* inL, const float* inR, float* 
 {
   if (nFrames > 0)
   {
-    if (activeKernelIsa() == KernelIsa::kAvx2)
-      return avx2::cascadeBody(sections, inL, inR, outL, outR, nFrames);
-    return generic::cascadeBody(sections, inL, inR, outL, outR, nFrames);
+    // The arguments wait in memory across the look-up of the path: cheaper than the six saved
+    // registers the compiler would hold them in.
+    const CascadeArgs args{sections, inL, inR, outL, outR, nFrames};
+    if (activeKernelIsa() == KernelIsa::kAvx2) return avx2::cascadeBody(args);
+    return generic::cascadeBody(args);
   }
   int channels = 0;
   for (int i = 0; i < 20; ++i)

@@ -95,6 +95,30 @@ TEST_P(BlockKernels, CascadeEqualsSectionBySection)
   }
 }
 
+TEST_P(BlockKernels, CascadeInPlaceEqualsSeparateBuffers)
+{
+  // The plug-in runs its equaliser in place: outputs written back over the inputs.
+  const int n = frames();
+  Biquad apart[20], inPlace[20];
+  makeSections(apart, 5);
+  std::memcpy(static_cast<void*>(inPlace), apart, sizeof apart);
+  const auto l = noise(n, 3, 0.7), r = noise(n, 4, 0.2);
+  std::vector<float> inL(l.begin(), l.end()), inR(r.begin(), r.end()), outL(n), outR(n);
+  std::vector<float> bothL = inL, bothR = inR;
+  processCascade(apart, inL.data(), inR.data(), outL.data(), outR.data(), n);
+  processCascade(inPlace, bothL.data(), bothR.data(), bothL.data(), bothR.data(), n);
+  for (int j = 0; j < n; ++j)
+  {
+    ASSERT_TRUE(same(bothL[j], outL[j])) << j;
+    ASSERT_TRUE(same(bothR[j], outR[j])) << j;
+  }
+  for (int s = 0; s < 20; ++s)
+  {
+    EXPECT_TRUE(same(apart[s].z1, inPlace[s].z1)) << s;
+    EXPECT_TRUE(same(apart[s].z2, inPlace[s].z2)) << s;
+  }
+}
+
 TEST_P(BlockKernels, CascadeEqualsSectionBySectionAtTheEdgesOfFloat)
 {
   // Outputs that overflow float, go subnormal or are signed zeros, on both channels; cleared
