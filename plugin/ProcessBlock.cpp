@@ -285,7 +285,6 @@ struct BandValues
   // Each section's Fc, Q and gain against what it would be given; its type by and and or.
   v4u fields = {};
   int typesAnd = kPeak, typesOr = kPeak;
-#pragma GCC unroll 10
   for (int k = 0; k < kBands; ++k)
   {
     const double satFc = HeldFc(bands.Fc[k]), eqFc = HeldFc(bands.Fc[k] * 0.5);
