@@ -322,26 +322,54 @@ template <bool kAvx2>
     store4(O + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
     store4(E + 1 + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
   }
-  copyRun(E + 33, b, n);
-  copyRun(O + 32, a, n);
+  // One loop for both inputs: half the loop overhead of two copies.
+  int k = 0;
+  for (; k + 4 <= n; k += 4)
+  {
+    store4(E + 33 + k, load4(b + k));
+    store4(O + 32 + k, load4(a + k));
+  }
+  for (; k < n; ++k)
+  {
+    E[33 + k] = b[k];
+    O[32 + k] = a[k];
+  }
   fir<16, true, kAvx2>(kOseqIndex.taps, E, kOseqIndex.lo, kOseqIndex.hi, O, 16, 0.0, y, n, 0.0);
   // New history[i] = L[64 + 2n - i]: the old history moved up by 2n, below it the pairs, latest
   // first (history[2p] = b, history[2p + 1] = a of call n - 1 - p).
-  if (2 * n < 65) moveUp(f.history, 2 * n, 65 - 2 * n);
-  const int pairs = n < 32 ? n : 32; // whole pairs below history[64]
-  int p = 0;
-  for (; p + 4 <= pairs; p += 4)
+  if (n >= 32)
   {
-    const v4d bb = load4(b + n - 4 - p), aa = load4(a + n - 4 - p);
-    store4(f.history + 2 * p, __builtin_shufflevector(bb, aa, 3, 7, 2, 6));
-    store4(f.history + 2 * p + 4, __builtin_shufflevector(bb, aa, 1, 5, 0, 4));
+    // The usual case, straight through: 32 whole pairs, and history[64] either the entry from
+    // before the last 32 pairs or, at exactly 32, the old history[0].
+    const double top = n > 32 ? b[n - 33] : f.history[0];
+    const double *bb = b + n - 32, *aa = a + n - 32;
+#pragma GCC unroll 8
+    for (int p = 0; p < 32; p += 4)
+    {
+      const v4d bv = load4(bb + 28 - p), av = load4(aa + 28 - p);
+      const v4d even = __builtin_shufflevector(bv, av, 0, 4, 2, 6),
+                odd = __builtin_shufflevector(bv, av, 1, 5, 3, 7);
+      store4(f.history + 2 * p, __builtin_shufflevector(odd, even, 2, 3, 6, 7));
+      store4(f.history + 2 * p + 4, __builtin_shufflevector(odd, even, 0, 1, 4, 5));
+    }
+    f.history[64] = top;
   }
-  for (; p < pairs; ++p)
+  else
   {
-    f.history[2 * p] = b[n - 1 - p];
-    f.history[2 * p + 1] = a[n - 1 - p];
+    moveUp(f.history, 2 * n, 65 - 2 * n);
+    int p = 0;
+    for (; p + 4 <= n; p += 4)
+    {
+      const v4d bv = load4(b + n - 4 - p), av = load4(a + n - 4 - p);
+      store4(f.history + 2 * p, __builtin_shufflevector(bv, av, 3, 7, 2, 6));
+      store4(f.history + 2 * p + 4, __builtin_shufflevector(bv, av, 1, 5, 0, 4));
+    }
+    for (; p < n; ++p)
+    {
+      f.history[2 * p] = b[n - 1 - p];
+      f.history[2 * p + 1] = a[n - 1 - p];
+    }
   }
-  if (n > 32) f.history[64] = b[n - 33];
   copyRun(f.coeffs, OSEQ::kTaps, 33);
 }
 
