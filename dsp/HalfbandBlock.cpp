@@ -396,11 +396,10 @@ void oseqGeneric(OSEQ& f, const double* a, const double* b, double* y, int n)
 {
   oseqPass<false>(f, a, b, y, n);
 }
-} // namespace
-
-void processOSAABlock(OSAA& f, const double* x, double* y, int n, int step) noexcept
+// Blocks longer than one pass: out of line, so the single pass the plug-in runs keeps no loop
+// state across the call.
+[[gnu::noinline]] void osaaPasses(OSAA& f, const double* x, double* y, int n, int step, bool avx2)
 {
-  const bool avx2 = activeKernelIsa() == KernelIsa::kAvx2;
   while (n > 0)
   {
     // Passes of an even length keep the kept outputs on even calls.
@@ -415,9 +414,8 @@ void processOSAABlock(OSAA& f, const double* x, double* y, int n, int step) noex
   }
 }
 
-void processOSEQBlock(OSEQ& f, const double* a, const double* b, double* y, int n) noexcept
+[[gnu::noinline]] void oseqPasses(OSEQ& f, const double* a, const double* b, double* y, int n, bool avx2)
 {
-  const bool avx2 = activeKernelIsa() == KernelIsa::kAvx2;
   while (n > 0)
   {
     const int m = n < kMaxCalls ? n : kMaxCalls;
@@ -430,4 +428,21 @@ void processOSEQBlock(OSEQ& f, const double* a, const double* b, double* y, int 
     y += m;
     n -= m;
   }
+}
+} // namespace
+
+void processOSAABlock(OSAA& f, const double* x, double* y, int n, int step) noexcept
+{
+  if (n <= 0) return;
+  const bool avx2 = activeKernelIsa() == KernelIsa::kAvx2;
+  if (n > kMaxCalls) return osaaPasses(f, x, y, n, step, avx2);
+  return avx2 ? osaaAvx2(f, x, y, n, step) : osaaGeneric(f, x, y, n, step);
+}
+
+void processOSEQBlock(OSEQ& f, const double* a, const double* b, double* y, int n) noexcept
+{
+  if (n <= 0) return;
+  const bool avx2 = activeKernelIsa() == KernelIsa::kAvx2;
+  if (n > kMaxCalls) return oseqPasses(f, a, b, y, n, avx2);
+  return avx2 ? oseqAvx2(f, a, b, y, n) : oseqGeneric(f, a, b, y, n);
 }
