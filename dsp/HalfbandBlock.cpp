@@ -40,6 +40,8 @@ constexpr int kMaxCalls = 512; // per internal pass; longer blocks run in severa
 [[gnu::always_inline]] inline void moveUp(double* h, int by, int count)
 {
   int k = count;
+  // Unrolled: at a short block's move of some sixty entries the loop's own steps would weigh.
+#pragma GCC unroll 4
   for (; k >= 4; k -= 4) store4(h + by + k - 4, load4(h + k - 4));
   for (; k > 0; --k) h[by + k - 1] = h[k - 1];
 }
@@ -163,16 +165,18 @@ using v4u = std::uint64_t __attribute__((vector_size(32)));
 {
   const double f0 = f.denormalOffset;
   if (n < 129) moveUp(f.history, n, 129 - n);
-  const double offsets[2] = {-f0, f0};
   const int fresh = n < 129 ? n : 129;
-  const v4d pattern = {offsets[(n - 1) & 1], offsets[n & 1], offsets[(n - 1) & 1], offsets[n & 1]};
+  // history[k] holds call n - 1 - k: f0 for odd calls, -f0 for even ones.
+  const double latestOffset = (n & 1) ? -f0 : f0;
+  const v4d pattern = {latestOffset, -latestOffset, latestOffset, -latestOffset};
   int k = 0;
+#pragma GCC unroll 4
   for (; k + 4 <= fresh; k += 4)
   {
     const v4d latest = load4(x + n - 4 - k);
     store4(f.history + k, __builtin_shufflevector(latest, latest, 3, 2, 1, 0) + pattern);
   }
-  for (; k < fresh; ++k) f.history[k] = x[n - 1 - k] + offsets[(n - 1 - k) & 1];
+  for (; k < fresh; ++k) f.history[k] = x[n - 1 - k] + ((k & 1) ? -latestOffset : latestOffset);
   copyRun(f.coeffs, OSAA::kTaps, 65);
   f.denormalOffset = (n & 1) ? -f0 : f0;
 }
@@ -197,7 +201,6 @@ template <int kStep, bool kAvx2>
   // decimator's input never does; it always takes the general sums.
   const double v = f.history[126];
   const v4u first = v4u{} + std::bit_cast<std::uint64_t>(v);
-  const v4u evenLanes = {~0ull, 0, ~0ull, 0};
   v4u differ = {};
 
   // E[j] = history[127 - 2j], O[j] = history[126 - 2j], four of each from eight neighbours. A
@@ -207,7 +210,7 @@ template <int kStep, bool kAvx2>
     const v4d lo = load4(f.history + 120 - 2 * j), hi = load4(f.history + 124 - 2 * j);
     store4(E + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
     if constexpr (kStep == 1)
-      differ |= ((std::bit_cast<v4u>(lo) ^ first) | (std::bit_cast<v4u>(hi) ^ first)) & evenLanes;
+      differ |= std::bit_cast<v4u>(__builtin_shufflevector(lo, hi, 0, 4, 2, 6)) ^ first; // their even entries
   }
   // Whole vectors where the inputs allow, so the sums' loads find whole stores to read.
   int whole = 0;
@@ -226,6 +229,9 @@ template <int kStep, bool kAvx2>
 
   if (differs)
   {
+    // Reloaded rather than kept from the loop above: holding those loads in registers across the
+    // test spills them on the path that does not need them.
+    asm("" ::: "memory");
     for (int j = 0; j < 64; j += 4)
     {
       const v4d lo = load4(f.history + 120 - 2 * j), hi = load4(f.history + 124 - 2 * j);
