@@ -159,6 +159,14 @@ constexpr double kUniformSum[2] = {uniformSum(OSAA{}.denormalOffset), uniformSum
 
 using v4u = std::uint64_t __attribute__((vector_size(32)));
 
+// y[0..8) = e0 o0 e1 o1 e2 o2 e3 o3: unpacks within the halves, then whole halves moved.
+[[gnu::always_inline]] inline void interleave(double* y, v4d e, v4d o)
+{
+  const v4d l = __builtin_shufflevector(e, o, 0, 4, 2, 6), h = __builtin_shufflevector(e, o, 1, 5, 3, 7);
+  store4(y, __builtin_shufflevector(l, h, 0, 1, 4, 5));
+  store4(y + 4, __builtin_shufflevector(l, h, 2, 3, 6, 7));
+}
+
 // The filter's state after the pass. New history[k] = B[127 + n - k]: the old history moved up
 // by n, below it the new inputs with their offsets (the same sums as in E and O), latest first.
 [[gnu::always_inline]] inline void osaaState(OSAA& f, const double* x, int n)
@@ -204,13 +212,15 @@ template <int kStep, bool kAvx2>
   v4u differ = {};
 
   // E[j] = history[127 - 2j], O[j] = history[126 - 2j], four of each from eight neighbours. A
-  // decimator reads E only at its centres, E[32..].
-  for (int j = kStep == 1 ? 0 : 32; j < 64; j += 4)
+  // decimator reads E only at its centres, E[32..], and always takes O, built in the same loops.
+  for (int j = 0; j < 64; j += 4)
   {
     const v4d lo = load4(f.history + 120 - 2 * j), hi = load4(f.history + 124 - 2 * j);
-    store4(E + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
+    if (kStep == 1 || j >= 32) store4(E + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
     if constexpr (kStep == 1)
       differ |= std::bit_cast<v4u>(__builtin_shufflevector(lo, hi, 0, 4, 2, 6)) ^ first; // their even entries
+    else
+      store4(O + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
   }
   // Whole vectors where the inputs allow, so the sums' loads find whole stores to read.
   int whole = 0;
@@ -219,31 +229,36 @@ template <int kStep, bool kAvx2>
     const v4d lo = load4(x + 2 * whole), hi = load4(x + 2 * whole + 4);
     store4(E + 64 + whole, __builtin_shufflevector(lo, hi, 0, 2, 4, 6) + even);
     if constexpr (kStep == 1)
-      differ |= std::bit_cast<v4u>(__builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0) ^ first;
+      differ |= std::bit_cast<v4u>(__builtin_shufflevector(lo, hi, 1, 5, 3, 7) + f0) ^ first; // any order
+    else
+      store4(O + 64 + whole, __builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0);
   }
   for (int j = whole; 2 * j < n; ++j) E[64 + j] = x[2 * j] + even;
+  if constexpr (kStep == 2)
+    for (int j = whole; 2 * j + 1 < n; ++j) O[64 + j] = x[2 * j + 1] + f0;
   std::uint64_t differs = kStep == 1 ? differ[0] | differ[1] | differ[2] | differ[3] : 1;
   if constexpr (kStep == 1)
+  {
     for (int j = whole; 2 * j + 1 < n; ++j)
       differs |= std::bit_cast<std::uint64_t>(x[2 * j + 1] + f0) ^ first[0];
-
-  if (differs)
-  {
-    // Reloaded rather than kept from the loop above: holding those loads in registers across the
-    // test spills them on the path that does not need them.
-    asm("" ::: "memory");
-    for (int j = 0; j < 64; j += 4)
+    if (differs)
     {
-      const v4d lo = load4(f.history + 120 - 2 * j), hi = load4(f.history + 124 - 2 * j);
-      store4(O + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
+      // Reloaded rather than kept from the loop above: holding those loads in registers across
+      // the test spills them on the path that does not need them.
+      asm("" ::: "memory");
+      for (int j = 0; j < 64; j += 4)
+      {
+        const v4d lo = load4(f.history + 120 - 2 * j), hi = load4(f.history + 124 - 2 * j);
+        store4(O + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
+      }
+      int j = 0;
+      for (; 2 * j + 8 <= n; j += 4)
+      {
+        const v4d lo = load4(x + 2 * j), hi = load4(x + 2 * j + 4);
+        store4(O + 64 + j, __builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0);
+      }
+      for (; 2 * j + 1 < n; ++j) O[64 + j] = x[2 * j + 1] + f0;
     }
-    int j = 0;
-    for (; 2 * j + 8 <= n; j += 4)
-    {
-      const v4d lo = load4(x + 2 * j), hi = load4(x + 2 * j + 4);
-      store4(O + 64 + j, __builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0);
-    }
-    for (; 2 * j + 1 < n; ++j) O[64 + j] = x[2 * j + 1] + f0;
   }
 
   if constexpr (kStep == 2)
@@ -267,8 +282,7 @@ template <int kStep, bool kAvx2>
     for (; 2 * i + 8 <= n; i += 4)
     {
       const v4d e = load4(out0 + i), o = load4(out1 + i);
-      store4(y + 2 * i, __builtin_shufflevector(e, o, 0, 4, 1, 5));
-      store4(y + 2 * i + 4, __builtin_shufflevector(e, o, 2, 6, 3, 7));
+      interleave(y + 2 * i, e, o);
     }
   }
   else
@@ -281,8 +295,7 @@ template <int kStep, bool kAvx2>
     for (; 2 * i + 8 <= n; i += 4)
     {
       const v4d e = (acc + 0.5 * load4(E + 32 + i)) - even, o = load4(out1 + i);
-      store4(y + 2 * i, __builtin_shufflevector(e, o, 0, 4, 1, 5));
-      store4(y + 2 * i + 4, __builtin_shufflevector(e, o, 2, 6, 3, 7));
+      interleave(y + 2 * i, e, o);
     }
     for (int j = i; j < evens; ++j) out0[j] = (acc + 0.5 * E[32 + j]) - even;
   }
