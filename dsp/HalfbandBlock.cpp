@@ -36,14 +36,20 @@ constexpr int kMaxCalls = 512; // per internal pass; longer blocks run in severa
 }
 
 // h[by + k] = h[k] for k in [0, count), by >= 1: top first, so no entry is overwritten before
-// it is read.
+// it is read. Four vectors a step, so a short block's move of some sixty entries is not mostly
+// loop steps; a last part of a vector moves as the whole bottom vector again, when that cannot
+// reach an entry still to be read (by >= 4) and is in range (count >= 4).
 [[gnu::always_inline]] inline void moveUp(double* h, int by, int count)
 {
   int k = count;
-  // Unrolled: at a short block's move of some sixty entries the loop's own steps would weigh.
-#pragma GCC unroll 4
+  for (; k >= 16; k -= 16)
+    for (int v = 1; v <= 4; ++v) store4(h + by + k - 4 * v, load4(h + k - 4 * v));
+#pragma GCC unroll 1
   for (; k >= 4; k -= 4) store4(h + by + k - 4, load4(h + k - 4));
-  for (; k > 0; --k) h[by + k - 1] = h[k - 1];
+  if (k > 0 && by >= 4 && count >= 4)
+    store4(h + by, load4(h));
+  else
+    for (; k > 0; --k) h[by + k - 1] = h[k - 1];
 }
 
 // out[i] = sum over odd k (increasing) of c[k] (P[lo_k + i] + P[hi_k + i]) + 0.5 C[centre + i],
@@ -177,14 +183,21 @@ using v4u = std::uint64_t __attribute__((vector_size(32)));
   // history[k] holds call n - 1 - k: f0 for odd calls, -f0 for even ones.
   const double latestOffset = (n & 1) ? -f0 : f0;
   const v4d pattern = {latestOffset, -latestOffset, latestOffset, -latestOffset};
-  int k = 0;
-#pragma GCC unroll 4
-  for (; k + 4 <= fresh; k += 4)
+  const auto latest = [&](int k, v4d offsets)
   {
-    const v4d latest = load4(x + n - 4 - k);
-    store4(f.history + k, __builtin_shufflevector(latest, latest, 3, 2, 1, 0) + pattern);
-  }
-  for (; k < fresh; ++k) f.history[k] = x[n - 1 - k] + ((k & 1) ? -latestOffset : latestOffset);
+    const v4d l = load4(x + n - 4 - k);
+    store4(f.history + k, __builtin_shufflevector(l, l, 3, 2, 1, 0) + offsets);
+  };
+  int k = 0;
+  for (; k + 16 <= fresh; k += 16)
+    for (int v = 0; v < 16; v += 4) latest(k + v, pattern);
+#pragma GCC unroll 1
+  for (; k + 4 <= fresh; k += 4) latest(k, pattern);
+  // A last part of a vector: the whole top vector again, its lanes' offsets by their parity.
+  if (k < fresh && fresh >= 4)
+    latest(fresh - 4, (fresh & 1) ? __builtin_shufflevector(pattern, pattern, 1, 0, 3, 2) : pattern);
+  else
+    for (; k < fresh; ++k) f.history[k] = x[n - 1 - k] + ((k & 1) ? -latestOffset : latestOffset);
   copyRun(f.coeffs, OSAA::kTaps, 65);
   f.denormalOffset = (n & 1) ? -f0 : f0;
 }
