@@ -354,31 +354,35 @@ template <bool kAvx2>
     store4(O + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
     store4(E + 1 + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
   }
-  // One loop for both inputs: half the loop overhead of two copies.
-  int k = 0;
-  for (; k + 4 <= n; k += 4)
+  // Both inputs copied in one loop. New history[i] = L[64 + 2n - i]: the old history moved up by
+  // 2n, below it the pairs, latest first (history[2p] = b, history[2p + 1] = a of call n - 1 - p).
+  const auto copy = [&](int from, int to)
   {
-    store4(E + 33 + k, load4(b + k));
-    store4(O + 32 + k, load4(a + k));
-  }
-  for (; k < n; ++k)
-  {
-    E[33 + k] = b[k];
-    O[32 + k] = a[k];
-  }
-  fir<16, true, kAvx2>(kOseqIndex.taps, E, kOseqIndex.lo, kOseqIndex.hi, O, 16, 0.0, y, n, 0.0);
-  // New history[i] = L[64 + 2n - i]: the old history moved up by 2n, below it the pairs, latest
-  // first (history[2p] = b, history[2p + 1] = a of call n - 1 - p).
+    int k = from;
+    for (; k + 4 <= to; k += 4)
+    {
+      store4(E + 33 + k, load4(b + k));
+      store4(O + 32 + k, load4(a + k));
+    }
+    for (; k < to; ++k)
+    {
+      E[33 + k] = b[k];
+      O[32 + k] = a[k];
+    }
+  };
   if (n >= 32)
   {
-    // The usual case, straight through: 32 whole pairs, and history[64] either the entry from
-    // before the last 32 pairs or, at exactly 32, the old history[0].
+    // The usual case: the last 32 pairs are copied as they are written to the history, straight
+    // through, and history[64] is the entry before them or, at exactly 32, the old history[0].
     const double top = n > 32 ? b[n - 33] : f.history[0];
-    const double *bb = b + n - 32, *aa = a + n - 32;
+    copy(0, n - 32);
 #pragma GCC unroll 8
     for (int p = 0; p < 32; p += 4)
     {
-      const v4d bv = load4(bb + 28 - p), av = load4(aa + 28 - p);
+      const int k = n - 4 - p;
+      const v4d bv = load4(b + k), av = load4(a + k);
+      store4(E + 33 + k, bv);
+      store4(O + 32 + k, av);
       const v4d even = __builtin_shufflevector(bv, av, 0, 4, 2, 6),
                 odd = __builtin_shufflevector(bv, av, 1, 5, 3, 7);
       store4(f.history + 2 * p, __builtin_shufflevector(odd, even, 2, 3, 6, 7));
@@ -388,6 +392,7 @@ template <bool kAvx2>
   }
   else
   {
+    copy(0, n);
     moveUp(f.history, 2 * n, 65 - 2 * n);
     int p = 0;
     for (; p + 4 <= n; p += 4)
@@ -402,6 +407,7 @@ template <bool kAvx2>
       f.history[2 * p + 1] = a[n - 1 - p];
     }
   }
+  fir<16, true, kAvx2>(kOseqIndex.taps, E, kOseqIndex.lo, kOseqIndex.hi, O, 16, 0.0, y, n, 0.0);
   copyRun(f.coeffs, OSEQ::kTaps, 33);
 }
 
