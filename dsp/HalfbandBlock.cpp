@@ -36,12 +36,20 @@ constexpr int kMaxCalls = 512; // per internal pass; longer blocks run in severa
 }
 
 // h[by + k] = h[k] for k in [0, count), by >= 1: top first, so no entry is overwritten before
-// it is read.
+// it is read. Four vectors a step, so a short block's move of some sixty entries is not mostly
+// loop steps; a last part of a vector moves as the whole bottom vector again, when that cannot
+// reach an entry still to be read (by >= 4) and is in range (count >= 4).
 [[gnu::always_inline]] inline void moveUp(double* h, int by, int count)
 {
   int k = count;
+  for (; k >= 16; k -= 16)
+    for (int v = 1; v <= 4; ++v) store4(h + by + k - 4 * v, load4(h + k - 4 * v));
+#pragma GCC unroll 1
   for (; k >= 4; k -= 4) store4(h + by + k - 4, load4(h + k - 4));
-  for (; k > 0; --k) h[by + k - 1] = h[k - 1];
+  if (k > 0 && by >= 4 && count >= 4)
+    store4(h + by, load4(h));
+  else
+    for (; k > 0; --k) h[by + k - 1] = h[k - 1];
 }
 
 // out[i] = sum over odd k (increasing) of c[k] (P[lo_k + i] + P[hi_k + i]) + 0.5 C[centre + i],
@@ -157,22 +165,39 @@ constexpr double kUniformSum[2] = {uniformSum(OSAA{}.denormalOffset), uniformSum
 
 using v4u = std::uint64_t __attribute__((vector_size(32)));
 
+// y[0..8) = e0 o0 e1 o1 e2 o2 e3 o3: unpacks within the halves, then whole halves moved.
+[[gnu::always_inline]] inline void interleave(double* y, v4d e, v4d o)
+{
+  const v4d l = __builtin_shufflevector(e, o, 0, 4, 2, 6), h = __builtin_shufflevector(e, o, 1, 5, 3, 7);
+  store4(y, __builtin_shufflevector(l, h, 0, 1, 4, 5));
+  store4(y + 4, __builtin_shufflevector(l, h, 2, 3, 6, 7));
+}
+
 // The filter's state after the pass. New history[k] = B[127 + n - k]: the old history moved up
 // by n, below it the new inputs with their offsets (the same sums as in E and O), latest first.
 [[gnu::always_inline]] inline void osaaState(OSAA& f, const double* x, int n)
 {
   const double f0 = f.denormalOffset;
   if (n < 129) moveUp(f.history, n, 129 - n);
-  const double offsets[2] = {-f0, f0};
   const int fresh = n < 129 ? n : 129;
-  const v4d pattern = {offsets[(n - 1) & 1], offsets[n & 1], offsets[(n - 1) & 1], offsets[n & 1]};
-  int k = 0;
-  for (; k + 4 <= fresh; k += 4)
+  // history[k] holds call n - 1 - k: f0 for odd calls, -f0 for even ones.
+  const double latestOffset = (n & 1) ? -f0 : f0;
+  const v4d pattern = {latestOffset, -latestOffset, latestOffset, -latestOffset};
+  const auto latest = [&](int k, v4d offsets)
   {
-    const v4d latest = load4(x + n - 4 - k);
-    store4(f.history + k, __builtin_shufflevector(latest, latest, 3, 2, 1, 0) + pattern);
-  }
-  for (; k < fresh; ++k) f.history[k] = x[n - 1 - k] + offsets[(n - 1 - k) & 1];
+    const v4d l = load4(x + n - 4 - k);
+    store4(f.history + k, __builtin_shufflevector(l, l, 3, 2, 1, 0) + offsets);
+  };
+  int k = 0;
+  for (; k + 16 <= fresh; k += 16)
+    for (int v = 0; v < 16; v += 4) latest(k + v, pattern);
+#pragma GCC unroll 1
+  for (; k + 4 <= fresh; k += 4) latest(k, pattern);
+  // A last part of a vector: the whole top vector again, its lanes' offsets by their parity.
+  if (k < fresh && fresh >= 4)
+    latest(fresh - 4, (fresh & 1) ? __builtin_shufflevector(pattern, pattern, 1, 0, 3, 2) : pattern);
+  else
+    for (; k < fresh; ++k) f.history[k] = x[n - 1 - k] + ((k & 1) ? -latestOffset : latestOffset);
   copyRun(f.coeffs, OSAA::kTaps, 65);
   f.denormalOffset = (n & 1) ? -f0 : f0;
 }
@@ -197,17 +222,18 @@ template <int kStep, bool kAvx2>
   // decimator's input never does; it always takes the general sums.
   const double v = f.history[126];
   const v4u first = v4u{} + std::bit_cast<std::uint64_t>(v);
-  const v4u evenLanes = {~0ull, 0, ~0ull, 0};
   v4u differ = {};
 
   // E[j] = history[127 - 2j], O[j] = history[126 - 2j], four of each from eight neighbours. A
-  // decimator reads E only at its centres, E[32..].
-  for (int j = kStep == 1 ? 0 : 32; j < 64; j += 4)
+  // decimator reads E only at its centres, E[32..], and always takes O, built in the same loops.
+  for (int j = 0; j < 64; j += 4)
   {
     const v4d lo = load4(f.history + 120 - 2 * j), hi = load4(f.history + 124 - 2 * j);
-    store4(E + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
+    if (kStep == 1 || j >= 32) store4(E + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
     if constexpr (kStep == 1)
-      differ |= ((std::bit_cast<v4u>(lo) ^ first) | (std::bit_cast<v4u>(hi) ^ first)) & evenLanes;
+      differ |= std::bit_cast<v4u>(__builtin_shufflevector(lo, hi, 0, 4, 2, 6)) ^ first; // their even entries
+    else
+      store4(O + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
   }
   // Whole vectors where the inputs allow, so the sums' loads find whole stores to read.
   int whole = 0;
@@ -216,28 +242,36 @@ template <int kStep, bool kAvx2>
     const v4d lo = load4(x + 2 * whole), hi = load4(x + 2 * whole + 4);
     store4(E + 64 + whole, __builtin_shufflevector(lo, hi, 0, 2, 4, 6) + even);
     if constexpr (kStep == 1)
-      differ |= std::bit_cast<v4u>(__builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0) ^ first;
+      differ |= std::bit_cast<v4u>(__builtin_shufflevector(lo, hi, 1, 5, 3, 7) + f0) ^ first; // any order
+    else
+      store4(O + 64 + whole, __builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0);
   }
   for (int j = whole; 2 * j < n; ++j) E[64 + j] = x[2 * j] + even;
+  if constexpr (kStep == 2)
+    for (int j = whole; 2 * j + 1 < n; ++j) O[64 + j] = x[2 * j + 1] + f0;
   std::uint64_t differs = kStep == 1 ? differ[0] | differ[1] | differ[2] | differ[3] : 1;
   if constexpr (kStep == 1)
+  {
     for (int j = whole; 2 * j + 1 < n; ++j)
       differs |= std::bit_cast<std::uint64_t>(x[2 * j + 1] + f0) ^ first[0];
-
-  if (differs)
-  {
-    for (int j = 0; j < 64; j += 4)
+    if (differs)
     {
-      const v4d lo = load4(f.history + 120 - 2 * j), hi = load4(f.history + 124 - 2 * j);
-      store4(O + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
+      // Reloaded rather than kept from the loop above: holding those loads in registers across
+      // the test spills them on the path that does not need them.
+      asm("" ::: "memory");
+      for (int j = 0; j < 64; j += 4)
+      {
+        const v4d lo = load4(f.history + 120 - 2 * j), hi = load4(f.history + 124 - 2 * j);
+        store4(O + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
+      }
+      int j = 0;
+      for (; 2 * j + 8 <= n; j += 4)
+      {
+        const v4d lo = load4(x + 2 * j), hi = load4(x + 2 * j + 4);
+        store4(O + 64 + j, __builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0);
+      }
+      for (; 2 * j + 1 < n; ++j) O[64 + j] = x[2 * j + 1] + f0;
     }
-    int j = 0;
-    for (; 2 * j + 8 <= n; j += 4)
-    {
-      const v4d lo = load4(x + 2 * j), hi = load4(x + 2 * j + 4);
-      store4(O + 64 + j, __builtin_shufflevector(lo, hi, 1, 3, 5, 7) + f0);
-    }
-    for (; 2 * j + 1 < n; ++j) O[64 + j] = x[2 * j + 1] + f0;
   }
 
   if constexpr (kStep == 2)
@@ -261,8 +295,7 @@ template <int kStep, bool kAvx2>
     for (; 2 * i + 8 <= n; i += 4)
     {
       const v4d e = load4(out0 + i), o = load4(out1 + i);
-      store4(y + 2 * i, __builtin_shufflevector(e, o, 0, 4, 1, 5));
-      store4(y + 2 * i + 4, __builtin_shufflevector(e, o, 2, 6, 3, 7));
+      interleave(y + 2 * i, e, o);
     }
   }
   else
@@ -275,8 +308,7 @@ template <int kStep, bool kAvx2>
     for (; 2 * i + 8 <= n; i += 4)
     {
       const v4d e = (acc + 0.5 * load4(E + 32 + i)) - even, o = load4(out1 + i);
-      store4(y + 2 * i, __builtin_shufflevector(e, o, 0, 4, 1, 5));
-      store4(y + 2 * i + 4, __builtin_shufflevector(e, o, 2, 6, 3, 7));
+      interleave(y + 2 * i, e, o);
     }
     for (int j = i; j < evens; ++j) out0[j] = (acc + 0.5 * E[32 + j]) - even;
   }
@@ -322,26 +354,60 @@ template <bool kAvx2>
     store4(O + j, __builtin_shufflevector(lo, hi, 7, 5, 3, 1));
     store4(E + 1 + j, __builtin_shufflevector(lo, hi, 6, 4, 2, 0));
   }
-  copyRun(E + 33, b, n);
-  copyRun(O + 32, a, n);
+  // Both inputs copied in one loop. New history[i] = L[64 + 2n - i]: the old history moved up by
+  // 2n, below it the pairs, latest first (history[2p] = b, history[2p + 1] = a of call n - 1 - p).
+  const auto copy = [&](int from, int to)
+  {
+    int k = from;
+    for (; k + 4 <= to; k += 4)
+    {
+      store4(E + 33 + k, load4(b + k));
+      store4(O + 32 + k, load4(a + k));
+    }
+    for (; k < to; ++k)
+    {
+      E[33 + k] = b[k];
+      O[32 + k] = a[k];
+    }
+  };
+  if (n >= 32)
+  {
+    // The usual case: the last 32 pairs are copied as they are written to the history, straight
+    // through, and history[64] is the entry before them or, at exactly 32, the old history[0].
+    const double top = n > 32 ? b[n - 33] : f.history[0];
+    copy(0, n - 32);
+#pragma GCC unroll 8
+    for (int p = 0; p < 32; p += 4)
+    {
+      const int k = n - 4 - p;
+      const v4d bv = load4(b + k), av = load4(a + k);
+      store4(E + 33 + k, bv);
+      store4(O + 32 + k, av);
+      const v4d even = __builtin_shufflevector(bv, av, 0, 4, 2, 6),
+                odd = __builtin_shufflevector(bv, av, 1, 5, 3, 7);
+      store4(f.history + 2 * p, __builtin_shufflevector(odd, even, 2, 3, 6, 7));
+      store4(f.history + 2 * p + 4, __builtin_shufflevector(odd, even, 0, 1, 4, 5));
+    }
+    f.history[64] = top;
+  }
+  else
+  {
+    copy(0, n);
+    moveUp(f.history, 2 * n, 65 - 2 * n);
+    int p = 0;
+    for (; p + 4 <= n; p += 4)
+    {
+      const v4d bv = load4(b + n - 4 - p), av = load4(a + n - 4 - p);
+      store4(f.history + 2 * p, __builtin_shufflevector(bv, av, 3, 7, 2, 6));
+      store4(f.history + 2 * p + 4, __builtin_shufflevector(bv, av, 1, 5, 0, 4));
+    }
+    for (; p < n; ++p)
+    {
+      f.history[2 * p] = b[n - 1 - p];
+      f.history[2 * p + 1] = a[n - 1 - p];
+    }
+  }
   fir<16, true, kAvx2>(kOseqIndex.taps, E, kOseqIndex.lo, kOseqIndex.hi, O, 16, 0.0, y, n, 0.0);
-  // New history[i] = L[64 + 2n - i]: the old history moved up by 2n, below it the pairs, latest
-  // first (history[2p] = b, history[2p + 1] = a of call n - 1 - p).
-  if (2 * n < 65) moveUp(f.history, 2 * n, 65 - 2 * n);
-  const int pairs = n < 32 ? n : 32; // whole pairs below history[64]
-  int p = 0;
-  for (; p + 4 <= pairs; p += 4)
-  {
-    const v4d bb = load4(b + n - 4 - p), aa = load4(a + n - 4 - p);
-    store4(f.history + 2 * p, __builtin_shufflevector(bb, aa, 3, 7, 2, 6));
-    store4(f.history + 2 * p + 4, __builtin_shufflevector(bb, aa, 1, 5, 0, 4));
-  }
-  for (; p < pairs; ++p)
-  {
-    f.history[2 * p] = b[n - 1 - p];
-    f.history[2 * p + 1] = a[n - 1 - p];
-  }
-  if (n > 32) f.history[64] = b[n - 33];
   copyRun(f.coeffs, OSEQ::kTaps, 33);
 }
 
@@ -368,11 +434,10 @@ void oseqGeneric(OSEQ& f, const double* a, const double* b, double* y, int n)
 {
   oseqPass<false>(f, a, b, y, n);
 }
-} // namespace
-
-void processOSAABlock(OSAA& f, const double* x, double* y, int n, int step) noexcept
+// Blocks longer than one pass: out of line, so the single pass the plug-in runs keeps no loop
+// state across the call.
+[[gnu::noinline]] void osaaPasses(OSAA& f, const double* x, double* y, int n, int step, bool avx2)
 {
-  const bool avx2 = activeKernelIsa() == KernelIsa::kAvx2;
   while (n > 0)
   {
     // Passes of an even length keep the kept outputs on even calls.
@@ -387,9 +452,8 @@ void processOSAABlock(OSAA& f, const double* x, double* y, int n, int step) noex
   }
 }
 
-void processOSEQBlock(OSEQ& f, const double* a, const double* b, double* y, int n) noexcept
+[[gnu::noinline]] void oseqPasses(OSEQ& f, const double* a, const double* b, double* y, int n, bool avx2)
 {
-  const bool avx2 = activeKernelIsa() == KernelIsa::kAvx2;
   while (n > 0)
   {
     const int m = n < kMaxCalls ? n : kMaxCalls;
@@ -402,4 +466,21 @@ void processOSEQBlock(OSEQ& f, const double* a, const double* b, double* y, int 
     y += m;
     n -= m;
   }
+}
+} // namespace
+
+void processOSAABlock(OSAA& f, const double* x, double* y, int n, int step) noexcept
+{
+  if (n <= 0) return;
+  const bool avx2 = activeKernelIsa() == KernelIsa::kAvx2;
+  if (n > kMaxCalls) return osaaPasses(f, x, y, n, step, avx2);
+  return avx2 ? osaaAvx2(f, x, y, n, step) : osaaGeneric(f, x, y, n, step);
+}
+
+void processOSEQBlock(OSEQ& f, const double* a, const double* b, double* y, int n) noexcept
+{
+  if (n <= 0) return;
+  const bool avx2 = activeKernelIsa() == KernelIsa::kAvx2;
+  if (n > kMaxCalls) return oseqPasses(f, a, b, y, n, avx2);
+  return avx2 ? oseqAvx2(f, a, b, y, n) : oseqGeneric(f, a, b, y, n);
 }

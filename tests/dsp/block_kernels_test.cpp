@@ -238,8 +238,8 @@ TEST_P(BlockKernels, OSEQBlockEqualsCallByCall)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, BlockKernels,
-                         ::testing::Combine(::testing::Values(0, 1, 2, 7, 8, 9, 10, 64, 511, 512, 513, 1025,
-                                                              4096),
+                         ::testing::Combine(::testing::Values(0, 1, 2, 7, 8, 9, 10, 31, 32, 33, 64, 511, 512,
+                                                              513, 1025, 4096),
                                             ::testing::Values(KernelIsa::kGeneric, KernelIsa::kAvx2)));
 
 TEST(BlockKernels, OSAABlockOnZeroStuffedInputInPassesOfAnyLength)
