@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -66,23 +67,64 @@ void Report(benchmark::State& state, int frames)
   state.counters["realtime"] = C(frames / kRate, C::kIsIterationInvariantRate | C::kAvgThreads);
 }
 
+// A plug-in instance with the settings above, past its glides.
+struct Instance
+{
+  explicit Instance(int oversample) : base(MakePlug(iplug::InstanceInfo{})), q(static_cast<Quillmere&>(*base))
+  {
+    Settings(oversample,
+             [&](int i, double v)
+             {
+               q.GetParam(i)->Set(v);
+               q.OnParamChange(i);
+             });
+    q.OnReset();
+  }
+  void next(int frames)
+  {
+    stream.next(frames, [&](double** in, double** out, int n) { q.ProcessBlock(in, out, n); });
+  }
+  std::unique_ptr<iplug::IPlugAAX> base;
+  Quillmere& q;
+  Stream stream;
+};
+
 void BM_ProcessBlock(benchmark::State& state)
 {
   const int frames = static_cast<int>(state.range(0));
-  std::unique_ptr<iplug::IPlugAAX> base(MakePlug(iplug::InstanceInfo{}));
-  auto& q = static_cast<Quillmere&>(*base);
-  Settings(static_cast<int>(state.range(1)),
-           [&](int i, double v)
-           {
-             q.GetParam(i)->Set(v);
-             q.OnParamChange(i);
-           });
-  q.OnReset();
-  Stream stream;
-  auto process = [&](double** in, double** out, int n) { q.ProcessBlock(in, out, n); };
-  for (int w = 0; w < 3000; ++w) stream.next(frames, process); // past the glides
-  for (auto _ : state) stream.next(frames, process);
+  Instance p(static_cast<int>(state.range(1)));
+  for (int w = 0; w < 3000; ++w) p.next(frames); // past the glides
+  for (auto _ : state) p.next(frames);
   Report(state, frames);
+}
+
+// 32-frame blocks against 512-frame blocks: the same audio through two instances, taking turns
+// every 512 frames, so that both meet the machine in the same state (its speed drifts from second
+// to second on a shared host). "ratio" is the per-frame cost of the short blocks over that of the
+// long ones.
+void BM_ShortBlocks(benchmark::State& state)
+{
+  using Clock = std::chrono::steady_clock;
+  Instance shortBlocks(static_cast<int>(state.range(0))), longBlocks(static_cast<int>(state.range(0)));
+  for (int w = 0; w < 3000; ++w) shortBlocks.next(32);
+  for (int w = 0; w < 200; ++w) longBlocks.next(512);
+  Clock::duration inShort{}, inLong{};
+  for (auto _ : state)
+  {
+    const auto t0 = Clock::now();
+    for (int b = 0; b < 16; ++b) shortBlocks.next(32);
+    const auto t1 = Clock::now();
+    longBlocks.next(512);
+    const auto t2 = Clock::now();
+    inShort += t1 - t0;
+    inLong += t2 - t1;
+  }
+  const double frames = static_cast<double>(state.iterations()) * 512.0;
+  const double shortNs = std::chrono::duration<double, std::nano>(inShort).count() / frames;
+  const double longNs = std::chrono::duration<double, std::nano>(inLong).count() / frames;
+  state.counters["per_frame_32_ns"] = shortNs;
+  state.counters["per_frame_512_ns"] = longNs;
+  state.counters["ratio"] = shortNs / longNs;
 }
 
 void BM_Reference(benchmark::State& state)
@@ -108,6 +150,7 @@ void Cases(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_ProcessBlock)->Apply(Cases);
 BENCHMARK(BM_Reference)->Apply(Cases);
+BENCHMARK(BM_ShortBlocks)->ArgName("oversample")->Arg(0)->Arg(1);
 // Eight instances, one per thread: aggregate throughput.
 BENCHMARK(BM_ProcessBlock)->Args({512, 0})->Args({512, 1})->Threads(8)->UseRealTime();
 } // namespace
