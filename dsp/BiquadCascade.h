@@ -13,6 +13,9 @@
 // order in which independent sections advance changes. Lanes outside their sample range are
 // masked for the first and last nine steps, so no latency is added.
 //
+// Each output buffer is either its input buffer (in place) or apart from every other buffer: the
+// loop may write a sample one frame ahead into outL before its own value lands there.
+//
 // Returns which channels' sections hold a value that is not finite when it returns (bit 0 left,
 // bit 1 right), from the states still in registers.
 int processCascade(Biquad* sections, const float* inL, const float* inR, float* outL, float* outR,

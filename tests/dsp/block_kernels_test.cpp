@@ -44,6 +44,19 @@ void makeSections(Biquad* s, unsigned seed)
     }
 }
 
+// Two identical banks of sections.
+void makeTwinSections(Biquad (&a)[20], Biquad (&b)[20], unsigned seed)
+{
+  makeSections(a, seed);
+  std::memcpy(static_cast<void*>(b), a, sizeof a);
+}
+
+std::vector<float> floatNoise(int n, unsigned seed, double scale)
+{
+  const auto v = noise(n, seed, scale);
+  return std::vector<float>(v.begin(), v.end());
+}
+
 // Bit c: a section of channel c holds a value that is not finite.
 int nonFiniteChannels(const Biquad* s)
 {
@@ -69,10 +82,8 @@ TEST_P(BlockKernels, CascadeEqualsSectionBySection)
 {
   const int n = frames();
   Biquad plain[20], fast[20];
-  makeSections(plain, 7);
-  std::memcpy(static_cast<void*>(fast), plain, sizeof plain);
-  const auto l = noise(n, 1, 1.5), r = noise(n, 2, 0.01);
-  std::vector<float> inL(l.begin(), l.end()), inR(r.begin(), r.end());
+  makeTwinSections(plain, fast, 7);
+  const std::vector<float> inL = floatNoise(n, 1, 1.5), inR = floatNoise(n, 2, 0.01);
   std::vector<float> outL(n + 1, 9.0f), outR(n + 1, 9.0f);
 
   processCascade(fast, inL.data(), inR.data(), outL.data(), outR.data(), n);
@@ -100,10 +111,9 @@ TEST_P(BlockKernels, CascadeInPlaceEqualsSeparateBuffers)
   // The plug-in runs its equaliser in place: outputs written back over the inputs.
   const int n = frames();
   Biquad apart[20], inPlace[20];
-  makeSections(apart, 5);
-  std::memcpy(static_cast<void*>(inPlace), apart, sizeof apart);
-  const auto l = noise(n, 3, 0.7), r = noise(n, 4, 0.2);
-  std::vector<float> inL(l.begin(), l.end()), inR(r.begin(), r.end()), outL(n), outR(n);
+  makeTwinSections(apart, inPlace, 5);
+  const std::vector<float> inL = floatNoise(n, 3, 0.7), inR = floatNoise(n, 4, 0.2);
+  std::vector<float> outL(n), outR(n);
   std::vector<float> bothL = inL, bothR = inR;
   processCascade(apart, inL.data(), inR.data(), outL.data(), outR.data(), n);
   processCascade(inPlace, bothL.data(), bothR.data(), bothL.data(), bothR.data(), n);
