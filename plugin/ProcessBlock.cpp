@@ -210,11 +210,6 @@ void ClearNonFiniteState(Quillmere& q, bool oversampled, int calls, int sections
     if (((sections | histories) >> c & 1) != 0) ClearChannel(q, c);
 }
 
-// Whether this block's update would leave every band smoother and every section as it is: each
-// smoother's step returns its own state, so both steps of the block do, and each section already
-// holds the peak response it would be given (same type, and the same bits of Fc, Q and gain). The
-// update then changes nothing, so it is skipped; nothing is written here. Sixty sections and thirty
-// smoothers, compared four doubles at a time with no branch until the end.
 using v4d = double __attribute__((vector_size(32)));
 using v4u = std::uint64_t __attribute__((vector_size(32)));
 // The vector helpers are internal and always inlined, so the vector-argument ABI note does not apply.
@@ -244,6 +239,11 @@ struct BandValues
   double Fc[Quillmere::kNumBands], eqGain[Quillmere::kNumBands], eqQ[Quillmere::kNumBands];
 };
 
+// Whether this block's update would leave every band smoother and every section as it is: each
+// smoother's step returns its own state, so both steps of the block do, and each section already
+// holds the peak response it would be given (same type, and the same bits of Fc, Q and gain). The
+// update then changes nothing, so it is skipped; nothing is written here. Sixty sections and thirty
+// smoothers, compared four doubles at a time with no branch until the end.
 [[gnu::always_inline]] inline bool UpdateIsSteady(const Quillmere& q, const BandValues& bands, double pole,
                                                   double inputWeight)
 {
